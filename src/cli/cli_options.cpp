@@ -1,0 +1,156 @@
+#include "cli/cli_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char* const CLI_USAGE =
+    "usage: vevoda-map [--type dynamic|binary|armor|hex] [--dump 2048|256|all]\n"
+    "                  [--tags LIST] [--debug LIST] [FILE]\n"
+    "  --type   file type: dynamic (default; armor or binary by the first 256 bytes),\n"
+    "           binary, armor (every armored message of the file), hex\n"
+    "  --dump   how much of each selected packet to dump: 2048 (default), 256 or all\n"
+    "  --tags   tags to dump: a comma list of 1-14, 17-19, 60-63, or all, or none (default)\n"
+    "  --debug  traces: a comma list of headers, processing, io, or all\n"
+    "  --help, --version\n"
+    "Writes the map of FILE to standard output. Exit status: 0 clean end, 1 file not\n"
+    "opened or not detected, 2 bad usage, 3 the map ended on an error.\n";
+
+namespace {
+
+constexpr uint32_t MORE_THAN_ONE_TAG = 1u << 24;
+constexpr uint32_t EVERY_TAG_BOX = 0x1FFFFF; // bits 0 to 20: the 21 tag boxes
+
+bool parseTags(const std::string& list, uint32_t& set) {
+    if (list == "none") {
+        set = 0;
+        return true;
+    }
+    if (list == "all") {
+        set = EVERY_TAG_BOX | MORE_THAN_ONE_TAG;
+        return true;
+    }
+    set = 0;
+    int count = 0;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string item = list.substr(start, end - start);
+        char* stop = nullptr;
+        long tag = item.empty() ? -1 : strtol(item.c_str(), &stop, 10);
+        if (item.empty() || *stop != '\0' || tag < 0 || tag > 63)
+            return false;
+        uint32_t bit = tagBoxBit(static_cast<int>(tag));
+        if (bit == 0)
+            return false;
+        if (!(set & bit))
+            ++count;
+        set |= bit;
+        start = end + 1;
+    }
+    if (count >= 2)
+        set |= MORE_THAN_ONE_TAG;
+    return true;
+}
+
+bool parseDebug(const std::string& list, RunRequest& request) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string item = list.substr(start, end - start);
+        if (item == "headers" || item == "all")
+            request.debugHeaders = true;
+        if (item == "processing" || item == "all")
+            request.debugProcessing = true;
+        if (item == "io" || item == "all")
+            request.debugIo = true;
+        if (item != "headers" && item != "processing" && item != "io" && item != "all")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+uint32_t tagBoxBit(int tag) {
+    if (tag >= 1 && tag <= 14)
+        return 1u << (tag - 1);
+    if (tag >= 17 && tag <= 19)
+        return 1u << (tag - 3);
+    if (tag >= 60 && tag <= 63)
+        return 1u << (tag - 43);
+    return 0;
+}
+
+bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
+    bool haveFile = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool takesValue = arg == "--type" || arg == "--dump" || arg == "--tags" || arg == "--debug";
+        size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            takesValue = true;
+        } else if (takesValue) {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--type") {
+            static const char* const names[] = {"dynamic", "binary", "armor", "hex"};
+            int index = -1;
+            for (int t = 0; t < 4; ++t)
+                if (value == names[t])
+                    index = t;
+            if (index < 0) {
+                error = "bad --type value '" + value + "'";
+                return false;
+            }
+            options.request.fileTypeIndex = index;
+        } else if (arg == "--dump") {
+            if (value == "2048")
+                options.request.dumpIndex = 0;
+            else if (value == "256")
+                options.request.dumpIndex = 1;
+            else if (value == "all")
+                options.request.dumpIndex = 2;
+            else {
+                error = "bad --dump value '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--tags") {
+            if (!parseTags(value, options.request.tagSet)) {
+                error = "bad --tags value '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--debug") {
+            if (!parseDebug(value, options.request)) {
+                error = "bad --debug value '" + value + "'";
+                return false;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            error = "unknown option " + arg;
+            return false;
+        } else if (haveFile) {
+            error = "only one FILE may be given";
+            return false;
+        } else {
+            options.request.path = arg;
+            haveFile = true;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+// Parsing of the vevoda-map command line into a run request.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "run/mapping_run.h"
+
+struct CliOptions {
+    RunRequest request;
+    bool help = false;
+    bool version = false;
+};
+
+// Fills `options` from argv; on a bad option or value returns false with a one-line error.
+bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
+
+// The bit of the selected-tag set that stands for a tag box, or 0 when no box has that tag.
+uint32_t tagBoxBit(int tag);
+
+extern const char* const CLI_USAGE;

@@ -1,0 +1,219 @@
+// mapMsg: walks one OpenPGP message packet by packet, prints each header and hands the body to
+// the formatter of its tag. The formatter never reads input; the excess of a long packet is
+// skipped here after it returns.
+#include <cstdio>
+
+#include "engine/mapper.h"
+
+namespace {
+const char* const HDR_HEADING = "*** Error getting HDR octet";
+const char* const OLD_TAG8_HEADING = "*** Error getting packet data for OLD Tag 8";
+const char* const EXCESS_HEADING = "*** Error consuming excess packet";
+} // namespace
+
+int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
+    int packetCount = 0;
+    int continuedCount = 0;
+    // Octets of the message consumed before the current header or length octet. Counted in
+    // 64 bits so that offsets in files beyond 4 GiB are true.
+    unsigned long long offset = 0;
+    bool continuation = false;
+
+    for (;;) {
+        uint8_t header = 0;
+        unsigned lengthType = 0; // old format: 0, 1, 2 length octets 1, 2, 4; 3 indeterminate
+        size_t got = 0;
+        int rc;
+
+        if (!continuation) {
+            pr.tagSelection &= ~TAG_DUMPED;
+            ++packetCount;
+            if (ir.status != OK) {
+                if (ir.status == END_OF_MESSAGE)
+                    return -1;
+                print("\n%s\n", HDR_HEADING);
+                print("getBytes returned error condition, requested %zu\n", size_t{1});
+                return -1;
+            }
+            rc = getBytes(pr, ir, pr.data, 1, &got);
+            if (rc == -2)
+                return 0;
+            if (rc == -1 && ir.status == END_OF_MESSAGE)
+                return -1;
+            if (rc != 0)
+                return reportGetBytes(rc, 1, got, HDR_HEADING);
+            header = pr.data[0];
+
+            print("\n*** Packet #%d ***\n", packetCount);
+            if (header == 0) {
+                print("%s Header_octet (data+%llu) is null, terminating\n", "mapMsg:", offset);
+                return 1;
+            }
+            if (!(header & 0x80)) {
+                print("%s Header_octet (data+%llu): 0x%02hhX - does not have bit 7 on, "
+                      "terminating\n",
+                      "mapMsg:", offset, header);
+                return 1;
+            }
+            if (header & 0x40) {
+                pr.frameFlags &= ~FRAME_OLD_FORMAT;
+                pr.tag = header & 0x3F;
+            } else {
+                pr.frameFlags |= FRAME_OLD_FORMAT;
+                pr.tag = (header >> 2) & 0x0F;
+                lengthType = header & 3;
+            }
+        } else {
+            ++continuedCount;
+            pr.frameFlags &= ~FRAME_OLD_FORMAT;
+            print("\n*** Packet #%d *** continued count (%d)\n", packetCount, continuedCount);
+        }
+
+        uint8_t lengthOctets[5] = {};
+        unsigned lengthCount = 0;
+        uint32_t length = 0;
+        bool partial = false;
+
+        if (pr.frameFlags & FRAME_OLD_FORMAT) {
+            print("Packet: Format: OLD  Header_octet (data+%llu): 0x%02hhX\n", offset, header);
+            if (lengthType == 3) {
+                print("packet has indeterminate length\n");
+                if (pr.tag != 8) {
+                    ir.status = IO_DATA_ERROR;
+                    return -1;
+                }
+                if (ir.status != OK) {
+                    print("\n%s\n", OLD_TAG8_HEADING);
+                    print("getBytes returned error condition, requested %zu\n",
+                          size_t{MAX_PACKET_DATA});
+                    return -1;
+                }
+                rc = getBytes(pr, ir, pr.data, MAX_PACKET_DATA, &got);
+                if (rc == -2)
+                    return -2;
+                if (rc == -1) {
+                    print("\n%s\n", OLD_TAG8_HEADING);
+                    print("getBytes returned error condition, requested %zu\n",
+                          size_t{MAX_PACKET_DATA});
+                    return -1;
+                }
+                pr.size = static_cast<uint32_t>(got);
+                pr.length = pr.size;
+                pr.last = pr.data + pr.size - 1;
+                int formatted = formatCompressedData(pr);
+                if (rc == 0) {
+                    // The packet runs to the end of the input: skip what did not fit, until
+                    // the input or the armored message ends.
+                    for (;;) {
+                        rc = getBytes(pr, ir, pr.data, MAX_PACKET_DATA, &got);
+                        if (rc == 0)
+                            continue;
+                        if (ir.status == IO_EOF || ir.status == END_OF_MESSAGE)
+                            break;
+                        return reportGetBytes(rc, MAX_PACKET_DATA, got, EXCESS_HEADING);
+                    }
+                }
+                return formatted;
+            }
+            lengthCount = lengthType == 2 ? 4 : lengthType + 1;
+            rc = getBytes(pr, ir, pr.data, lengthCount, &got);
+            if (rc != 0)
+                return reportGetBytes(rc, lengthCount, got, "*** Error(4) getting length octets");
+            for (unsigned i = 0; i < lengthCount; ++i)
+                lengthOctets[i] = pr.data[i];
+            length = endianUINT(pr, pr.data, lengthCount);
+        } else {
+            print("Packet: Format: NEW  Header_octet (data+%llu): 0x%02hhX\n", offset, header);
+            rc = getBytes(pr, ir, pr.data, 1, &got);
+            if (rc != 0)
+                return reportGetBytes(rc, 1, got, "*** Error(1) getting length octets");
+            uint8_t first = pr.data[0];
+            lengthOctets[0] = first;
+            lengthCount = 1;
+            if (first < 192) {
+                length = first;
+            } else if (first < 224) {
+                rc = getBytes(pr, ir, pr.data + 1, 1, &got);
+                if (rc != 0)
+                    return reportGetBytes(rc, 1, got, "*** Error(2) getting length octets");
+                lengthOctets[1] = pr.data[1];
+                lengthCount = 2;
+                length = ((first - 192u) << 8) + pr.data[1] + 192u;
+            } else if (first == 255) {
+                rc = getBytes(pr, ir, pr.data + 1, 4, &got);
+                if (rc != 0)
+                    return reportGetBytes(rc, 4, got, "*** Error(3) getting length octets");
+                for (unsigned i = 1; i < 5; ++i)
+                    lengthOctets[i] = pr.data[i];
+                lengthCount = 5;
+                length = endianUINT(pr, pr.data + 1, 4);
+            } else {
+                print("Packet: Partial Body Length\n");
+                length = 1u << (first & 0x1F);
+                partial = true;
+                if (!continuation)
+                    continuedCount = 0;
+            }
+        }
+
+        char hex[11];
+        for (unsigned i = 0; i < lengthCount; ++i)
+            snprintf(hex + 2 * i, 3, "%02hhX", lengthOctets[i]);
+        print("Packet: %u length octets: 0x%s\n", lengthCount, hex);
+        print("Packet: length %u\n", length);
+        pr.length = length;
+        offset += lengthCount + (continuation ? 0 : 1);
+
+        if (length == 0) {
+            if (continuation && !partial) {
+                continuation = false;
+                continue;
+            }
+            print("*** Error *** Packet Length is zero\n");
+            print("Tag(%d) -- 0x%08X\n", pr.tag, static_cast<unsigned>(pr.tag));
+            return 1;
+        }
+
+        if (length > MAX_PACKET_DATA) {
+            pr.frameFlags |= FRAME_TRUNCATED;
+            pr.size = MAX_PACKET_DATA;
+            print("*** Warning *** Packet Length (%u) excessive length, will process %d\n", length,
+                  static_cast<int>(MAX_PACKET_DATA));
+        } else {
+            pr.frameFlags &= ~FRAME_TRUNCATED;
+            pr.size = length;
+        }
+
+        rc = getBytes(pr, ir, pr.data, pr.size, &got);
+        if (rc != 0)
+            return reportGetBytes(rc, pr.size, got, "*** Error(5) getting packet data");
+        pr.last = pr.data + pr.size - 1;
+
+        if (continuation) {
+            if (pr.tagSelection & TAG_DUMPED)
+                dumpData(pr, pr.data, pr.size);
+        } else if (pr.tag < 20) {
+            rc = (this->*formatterTable[pr.tag])(pr);
+            if (rc != 0)
+                print("tag %d formatter rc=%d\n", pr.tag, rc);
+        } else {
+            if (pr.tag >= 60)
+                print("Tag(%d): Private or Experimental Values\n", pr.tag);
+            formatNoFormatter(pr);
+        }
+
+        if (pr.frameFlags & FRAME_TRUNCATED) {
+            uint32_t excess = length - MAX_PACKET_DATA;
+            while (excess > 0) {
+                uint32_t chunk = excess < MAX_PACKET_DATA ? excess : MAX_PACKET_DATA;
+                rc = getBytes(pr, ir, pr.data, chunk, &got);
+                if (rc != 0)
+                    return reportGetBytes(rc, chunk, got, EXCESS_HEADING);
+                excess -= chunk;
+            }
+        }
+
+        offset += length;
+        continuation = partial;
+    }
+}

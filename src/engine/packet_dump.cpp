@@ -1,0 +1,55 @@
+// dumpData: rows of hexadecimal, ASCII and EBCDIC characters with offsets.
+#include <cstring>
+
+#include "engine/mapper.h"
+
+namespace {
+const char HEX_DIGITS[] = "0123456789ABCDEF";
+// Right-aligned columns: 32 hex digits, 16 ASCII and 16 EBCDIC characters, a 4-digit offset.
+const char* const DUMP_START = "---Start of Packet --- %20s %18s %16s\n";
+const char* const DUMP_ROW = "%32s   %16s  *%16s*  %4d\n";
+const char* const DUMP_END = "---End of Packet ---\n";
+} // namespace
+
+// Clears the row buffers and converts n (at most 16) octets into them.
+static void fillRow(char* hex, char* ascii, char* ebcdic, const uint8_t* octets, size_t n) {
+    memset(hex, ' ', 32);
+    hex[32] = '\0';
+    memset(ascii, ' ', 16);
+    ascii[16] = '\0';
+    memset(ebcdic, ' ', 16);
+    ebcdic[16] = '\0';
+    for (size_t j = 0; j < n; ++j) {
+        uint8_t b = octets[j];
+        hex[2 * j] = HEX_DIGITS[b >> 4];
+        hex[2 * j + 1] = HEX_DIGITS[b & 0x0F];
+        ascii[j] = BYTE_TO_PRINTABLE[b];
+        ebcdic[j] = EBCDIC_TO_PRINTABLE[b];
+    }
+}
+
+void CLYNPGPMap::dumpData(PacketRecord& pr, const uint8_t* octets, size_t n) {
+    pr.tagSelection |= TAG_DUMPED;
+    size_t m;
+    if (pr.options & OPT_DUMP_256)
+        m = n < 256 ? n : 256;
+    else if (pr.options & OPT_DUMP_ALL)
+        m = n;
+    else
+        m = n < 2048 ? n : 2048;
+
+    print(DUMP_START, "ASCII", "EBCDIC", "OFFSET");
+    size_t rows = m / 16;
+    for (size_t r = 0; r < rows; ++r) {
+        fillRow(hexColumn, asciiColumn, ebcdicColumn, octets + 16 * r, 16);
+        print(DUMP_ROW, hexColumn, asciiColumn, ebcdicColumn, static_cast<int>(16 * r));
+    }
+    if (m % 16 != 0)
+        dumpLastRow(octets + 16 * rows, m % 16, 16 * rows);
+    print(DUMP_END);
+}
+
+void CLYNPGPMap::dumpLastRow(const uint8_t* octets, size_t n, size_t offset) {
+    fillRow(hexColumn, asciiColumn, ebcdicColumn, octets, n < 16 ? n : 16);
+    print(DUMP_ROW, hexColumn, asciiColumn, ebcdicColumn, static_cast<int>(offset));
+}

@@ -1,0 +1,16 @@
+// Tag 0 and the tags without a formatter: one line, and a dump only when every tag is selected.
+#include "engine/mapper.h"
+
+int CLYNPGPMap::formatReservedTag0(PacketRecord& pr) {
+    print("Tag(%d): Reserved Tag Number 0\n", pr.tag);
+    if (pr.tagSelection & TAG_ALL_SELECTED)
+        dumpData(pr, pr.data, pr.size);
+    return 0;
+}
+
+int CLYNPGPMap::formatNoFormatter(PacketRecord& pr) {
+    print("Tag(%d): No assigned formatter\n", pr.tag);
+    if (pr.tagSelection & TAG_ALL_SELECTED)
+        dumpData(pr, pr.data, pr.size);
+    return 0;
+}

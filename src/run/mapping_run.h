@@ -1,0 +1,36 @@
+// One mapping run: from a front end's request to the last line of the map.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "run/output_sink.h"
+
+// What the front end hands the run: the dialog's state, or the CLI's options.
+struct RunRequest {
+    std::string path;
+    int fileTypeIndex = 0; // 0 Dynamic, 1 Binary Data, 2 BASE64, 3 Hex Chars
+    int dumpIndex = 0;     // 0 first 2048, 1 first 256, 2 all
+    bool debugIo = false;
+    bool debugHeaders = false;
+    bool debugProcessing = false;
+    uint32_t tagSet = 0; // the selected-tag set gathered from the tag boxes
+};
+
+// What the run asks of the front end. Each hook may be empty.
+struct RunHooks {
+    std::function<void()> applyColourScheme;       // before any output
+    std::function<void()> storeSettings;           // once the file has opened
+    std::function<void(const char*)> showMessage;  // a message box
+};
+
+enum class RunEnd {
+    Clean,      // the input, or the armored message, ended where a packet could start
+    NotStarted, // the path was refused, the type not detected, or the file did not open
+    MapError,   // the map ended on an error ("mapMsg returned rc=" or "unexpected read ...")
+};
+
+RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunHooks& hooks);
+
+extern const char* const PATH_TOO_LONG_MESSAGE;
