@@ -14,3 +14,6 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEVODA_SANITIZE=ON 
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+# Each fuzz target for a short bounded time, so that CI keeps them honest.
+scripts/fuzz.sh "${VEVODA_FUZZ_SECONDS:-60}"

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "cli/cli_options.h"
 #include "cli/stdout_sink.h"
 
@@ -23,7 +25,8 @@ int main(int argc, char** argv) {
     if (options.request.path.empty())
         options.request.path = VEVODA_SAMPLE;
 
-    StdoutSink sink(stdout);
+    // On a terminal, bytes from the file must not act as control sequences.
+    StdoutSink sink(stdout, isatty(fileno(stdout)) == 1);
     RunHooks hooks;
     hooks.showMessage = [&sink](const char* text) {
         sink.flush();

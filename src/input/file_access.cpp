@@ -69,8 +69,7 @@ int CLYNPGPMap::do_gets(PacketRecord& pr, InputRecord& ir, size_t* count) {
         // No new-line at the end: the line did not fit, or it is the file's last line.
         char probe[100] = {};
         if (fgets(probe, sizeof probe, ir.file) != nullptr) {
-            print("%s overflow - new-line not last character, more data available\n",
-                  "do_gets:");
+            print("%s overflow - new-line not last character, more data available\n", "do_gets:");
             ir.status = IO_DATA_ERROR;
             return -1;
         }

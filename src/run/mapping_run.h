@@ -20,9 +20,9 @@ struct RunRequest {
 
 // What the run asks of the front end. Each hook may be empty.
 struct RunHooks {
-    std::function<void()> applyColourScheme;       // before any output
-    std::function<void()> storeSettings;           // once the file has opened
-    std::function<void(const char*)> showMessage;  // a message box
+    std::function<void()> applyColourScheme;      // before any output
+    std::function<void()> storeSettings;          // once the file has opened
+    std::function<void(const char*)> showMessage; // a message box
 };
 
 enum class RunEnd {

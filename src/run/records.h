@@ -57,8 +57,8 @@ constexpr int32_t ALLOC_FAILED = static_cast<int32_t>(0x8007000E);
 
 // A reader delivers between 0 and `wanted` bytes at `dest` and returns 0, or returns -1 with
 // the reason in InputRecord::status. It is a mapper member so that it can print.
-using Reader = int (CLYNPGPMap::*)(PacketRecord& pr, InputRecord& ir, uint8_t* dest,
-                                   size_t wanted, size_t* count);
+using Reader = int (CLYNPGPMap::*)(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted,
+                                   size_t* count);
 
 struct PacketRecord {
     int32_t tag;

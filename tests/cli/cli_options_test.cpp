@@ -27,8 +27,8 @@ TEST_P(TagListTest, BuildsTheSetAsTheTagBoxesWould) {
 INSTANTIATE_TEST_SUITE_P(Cli, TagListTest,
                          testing::Values(TagCase{"none", 0}, TagCase{"2", 0x2},
                                          TagCase{"13", 0x1000}, TagCase{"1,60", 0x1020001},
-                                         TagCase{"17,18,19", 0x101C000},
-                                         TagCase{"2,2", 0x2}, TagCase{"all", 0x11FFFFF}),
+                                         TagCase{"17,18,19", 0x101C000}, TagCase{"2,2", 0x2},
+                                         TagCase{"all", 0x11FFFFF}),
                          [](const testing::TestParamInfo<TagCase>& info) {
                              std::string name = info.param.list;
                              for (char& c : name)
@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, TagListTest,
 TEST(Cli, OptionsFillTheRequest) {
     CliOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--type", "hex", "--dump=all", "--debug", "io,headers", "key.asc"},
-                      options, error));
+    ASSERT_TRUE(
+        parse({"--type", "hex", "--dump=all", "--debug", "io,headers", "key.asc"}, options, error));
     EXPECT_EQ(options.request.fileTypeIndex, 3);
     EXPECT_EQ(options.request.dumpIndex, 2);
     EXPECT_TRUE(options.request.debugIo);
@@ -57,10 +57,15 @@ TEST(Cli, OptionsFillTheRequest) {
 }
 
 TEST(Cli, BadOptionsAreRefused) {
-    for (std::vector<const char*> args :
-         {std::vector<const char*>{"--type", "text", "f"}, {"--dump", "100", "f"},
-          {"--tags", "15", "f"}, {"--tags", "1,,2", "f"}, {"--tags", "x", "f"},
-          {"--debug", "verbose", "f"}, {"--frobnicate"}, {"a", "b"}, {"--tags"}}) {
+    for (std::vector<const char*> args : {std::vector<const char*>{"--type", "text", "f"},
+                                          {"--dump", "100", "f"},
+                                          {"--tags", "15", "f"},
+                                          {"--tags", "1,,2", "f"},
+                                          {"--tags", "x", "f"},
+                                          {"--debug", "verbose", "f"},
+                                          {"--frobnicate"},
+                                          {"a", "b"},
+                                          {"--tags"}}) {
         CliOptions options;
         std::string error;
         EXPECT_FALSE(parse(args, options, error)) << args[0];

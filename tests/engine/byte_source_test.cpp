@@ -65,18 +65,18 @@ TEST_P(GetBytesTest, DeliversOrReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByteSource, GetBytesTest,
-    testing::Values(
-        GetBytesCase{"exact", 3, 3, 3, OK, IO_EOF, 0, 3, OK, ""},
-        GetBytesCase{"several_calls", 2, 9, 7, OK, IO_EOF, 0, 7, OK, ""},
-        GetBytesCase{"short", 3, 3, 5, OK, IO_EOF, 1, 3, IO_EOF, ""},
-        GetBytesCase{"eof_nothing", 3, 0, 5, OK, IO_EOF, -2, 999, IO_EOF, ""},
-        GetBytesCase{"error_nothing", 3, 0, 5, OK, IO_ERROR, -1, 999, IO_ERROR, ""},
-        GetBytesCase{"end_of_message_on_entry", 3, 3, 1, END_OF_MESSAGE, IO_EOF, -1, 999,
-                     END_OF_MESSAGE, ""},
-        GetBytesCase{"zero_wanted", 3, 3, 0, OK, IO_EOF, -1, 999, IO_DATA_ERROR,
-                     "getBytes: error - called for 0 bytes\n"},
-        GetBytesCase{"too_many_wanted", 3, 3, 0x80000000u, OK, IO_EOF, -1, 999, IO_DATA_ERROR,
-                     "getBytes: error - called for -2147483648 bytes\n"}),
+    testing::Values(GetBytesCase{"exact", 3, 3, 3, OK, IO_EOF, 0, 3, OK, ""},
+                    GetBytesCase{"several_calls", 2, 9, 7, OK, IO_EOF, 0, 7, OK, ""},
+                    GetBytesCase{"short", 3, 3, 5, OK, IO_EOF, 1, 3, IO_EOF, ""},
+                    GetBytesCase{"eof_nothing", 3, 0, 5, OK, IO_EOF, -2, 999, IO_EOF, ""},
+                    GetBytesCase{"error_nothing", 3, 0, 5, OK, IO_ERROR, -1, 999, IO_ERROR, ""},
+                    GetBytesCase{"end_of_message_on_entry", 3, 3, 1, END_OF_MESSAGE, IO_EOF, -1,
+                                 999, END_OF_MESSAGE, ""},
+                    GetBytesCase{"zero_wanted", 3, 3, 0, OK, IO_EOF, -1, 999, IO_DATA_ERROR,
+                                 "getBytes: error - called for 0 bytes\n"},
+                    GetBytesCase{"too_many_wanted", 3, 3, 0x80000000u, OK, IO_EOF, -1, 999,
+                                 IO_DATA_ERROR,
+                                 "getBytes: error - called for -2147483648 bytes\n"}),
     [](const testing::TestParamInfo<GetBytesCase>& info) { return info.param.name; });
 
 TEST(ByteSource, StatusNotOkOnEntryNeverCallsTheReader) {

@@ -33,8 +33,9 @@ struct FramingCase {
 
 std::string header(int n, const char* format, unsigned long long offset, int octet) {
     char line[160];
-    snprintf(line, sizeof line, "\n*** Packet #%d ***\nPacket: Format: %s  Header_octet (data+%llu): 0x%02X\n",
-             n, format, offset, octet);
+    snprintf(line, sizeof line,
+             "\n*** Packet #%d ***\nPacket: Format: %s  Header_octet (data+%llu): 0x%02X\n", n,
+             format, offset, octet);
     return line;
 }
 
@@ -56,67 +57,43 @@ INSTANTIATE_TEST_SUITE_P(
     Framing, FramingTest,
     testing::Values(
         FramingCase{"empty", {}, 0, IO_EOF, ""},
-        FramingCase{"null_header",
-                    hexBytes("00"),
-                    1,
-                    OK,
+        FramingCase{"null_header", hexBytes("00"), 1, OK,
                     "\n*** Packet #1 ***\nmapMsg: Header_octet (data+0) is null, terminating\n"},
-        FramingCase{"bit7_clear",
-                    hexBytes("3F"),
-                    1,
-                    OK,
+        FramingCase{"bit7_clear", hexBytes("3F"), 1, OK,
                     "\n*** Packet #1 ***\nmapMsg: Header_octet (data+0): 0x3F - does not have bit "
                     "7 on, terminating\n"},
-        FramingCase{"old_one_length_octet",
-                    hexBytes("88 05 0102030405"),
-                    0,
-                    IO_EOF,
-                    header(1, "OLD", 0, 0x88) +
-                        "Packet: 1 length octets: 0x05\nPacket: length 5\n"
-                        "[tag 2 size 5 length 5 first 01 last 05]\n"},
-        FramingCase{"old_two_length_octets",
-                    concat({hexBytes("89 01 00"), countingBytes(256)}),
-                    0,
-                    IO_EOF,
-                    header(1, "OLD", 0, 0x89) +
-                        "Packet: 2 length octets: 0x0100\nPacket: length 256\n"
-                        "[tag 2 size 256 length 256 first 00 last FF]\n"},
-        FramingCase{"old_four_length_octets",
-                    concat({hexBytes("8A 00000100"), countingBytes(256)}),
-                    0,
-                    IO_EOF,
+        FramingCase{"old_one_length_octet", hexBytes("88 05 0102030405"), 0, IO_EOF,
+                    header(1, "OLD", 0, 0x88) + "Packet: 1 length octets: 0x05\nPacket: length 5\n"
+                                                "[tag 2 size 5 length 5 first 01 last 05]\n"},
+        FramingCase{
+            "old_two_length_octets", concat({hexBytes("89 01 00"), countingBytes(256)}), 0, IO_EOF,
+            header(1, "OLD", 0, 0x89) + "Packet: 2 length octets: 0x0100\nPacket: length 256\n"
+                                        "[tag 2 size 256 length 256 first 00 last FF]\n"},
+        FramingCase{"old_four_length_octets", concat({hexBytes("8A 00000100"), countingBytes(256)}),
+                    0, IO_EOF,
                     header(1, "OLD", 0, 0x8A) +
                         "Packet: 4 length octets: 0x00000100\nPacket: length 256\n"
                         "[tag 2 size 256 length 256 first 00 last FF]\n"},
         // The worked example: the next header lies at offset 303.
         FramingCase{"new_two_octet_length_and_next_offset",
-                    concat({hexBytes("CB C06C"), body300, hexBytes("D4 01 AA")}),
-                    0,
-                    IO_EOF,
+                    concat({hexBytes("CB C06C"), body300, hexBytes("D4 01 AA")}), 0, IO_EOF,
                     header(1, "NEW", 0, 0xCB) +
                         "Packet: 2 length octets: 0xC06C\nPacket: length 300\n"
                         "[tag 11 size 300 length 300 first 00 last 2B]\n" +
                         header(2, "NEW", 303, 0xD4) +
                         "Packet: 1 length octets: 0x01\nPacket: length 1\n"
                         "Tag(20): No assigned formatter\n"},
-        FramingCase{"new_length_192",
-                    concat({hexBytes("C2 C000"), countingBytes(192)}),
-                    0,
-                    IO_EOF,
+        FramingCase{"new_length_192", concat({hexBytes("C2 C000"), countingBytes(192)}), 0, IO_EOF,
                     header(1, "NEW", 0, 0xC2) +
                         "Packet: 2 length octets: 0xC000\nPacket: length 192\n"
                         "[tag 2 size 192 length 192 first 00 last BF]\n"},
-        FramingCase{"new_length_8383",
-                    concat({hexBytes("C2 DFFF"), countingBytes(8383)}),
-                    0,
-                    IO_EOF,
-                    header(1, "NEW", 0, 0xC2) +
-                        "Packet: 2 length octets: 0xDFFF\nPacket: length 8383\n"
-                        "[tag 2 size 8383 length 8383 first 00 last BE]\n"},
+        FramingCase{
+            "new_length_8383", concat({hexBytes("C2 DFFF"), countingBytes(8383)}), 0, IO_EOF,
+            header(1, "NEW", 0, 0xC2) + "Packet: 2 length octets: 0xDFFF\nPacket: length 8383\n"
+                                        "[tag 2 size 8383 length 8383 first 00 last BE]\n"},
         // 20001 octets: 20000 held, one excess octet skipped, then the next packet.
         FramingCase{"five_octet_length_truncated",
-                    concat({hexBytes("C2 FF00004E21"), countingBytes(20001), hexBytes("D4 00")}),
-                    1,
+                    concat({hexBytes("C2 FF00004E21"), countingBytes(20001), hexBytes("D4 00")}), 1,
                     OK,
                     header(1, "NEW", 0, 0xC2) +
                         "Packet: 5 length octets: 0xFF00004E21\nPacket: length 20001\n"
@@ -126,18 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                         header(2, "NEW", 20007, 0xD4) +
                         "Packet: 1 length octets: 0x00\nPacket: length 0\n"
                         "*** Error *** Packet Length is zero\nTag(20) -- 0x00000014\n"},
-        FramingCase{"zero_length_one_part",
-                    hexBytes("C2 00"),
-                    1,
-                    OK,
+        FramingCase{"zero_length_one_part", hexBytes("C2 00"), 1, OK,
                     header(1, "NEW", 0, 0xC2) +
                         "Packet: 1 length octets: 0x00\nPacket: length 0\n"
                         "*** Error *** Packet Length is zero\nTag(2) -- 0x00000002\n"},
         // Partial parts of 1 and 2 octets, then a final part of 3 and a final part of 0.
-        FramingCase{"partial_body",
-                    hexBytes("CB E0 AA E1 BBCC 03 DDEEFF D4 E0 11 00"),
-                    0,
-                    IO_EOF,
+        FramingCase{"partial_body", hexBytes("CB E0 AA E1 BBCC 03 DDEEFF D4 E0 11 00"), 0, IO_EOF,
                     header(1, "NEW", 0, 0xCB) +
                         "Packet: Partial Body Length\n"
                         "Packet: 1 length octets: 0xE0\nPacket: length 1\n"
@@ -156,50 +127,35 @@ INSTANTIATE_TEST_SUITE_P(
                         "\n*** Packet #2 *** continued count (1)\n"
                         "Packet: Format: NEW  Header_octet (data+13): 0x00\n"
                         "Packet: 1 length octets: 0x00\nPacket: length 0\n"},
-        FramingCase{"old_indeterminate_not_tag8",
-                    hexBytes("9B 0102"),
-                    -1,
-                    IO_DATA_ERROR,
+        FramingCase{"old_indeterminate_not_tag8", hexBytes("9B 0102"), -1, IO_DATA_ERROR,
                     header(1, "OLD", 0, 0x9B) + "packet has indeterminate length\n"},
-        FramingCase{"old_indeterminate_tag8",
-                    concat({hexBytes("A3"), countingBytes(5000, 1)}),
-                    0,
+        FramingCase{"old_indeterminate_tag8", concat({hexBytes("A3"), countingBytes(5000, 1)}), 0,
                     IO_EOF,
-                    header(1, "OLD", 0, 0xA3) +
-                        "packet has indeterminate length\n"
-                        "[tag 8 size 5000 length 5000 first 01 last 88]\n"},
-        FramingCase{"private_tag_60",
-                    hexBytes("FC 01 00 D4 01 00"),
-                    0,
-                    IO_EOF,
-                    header(1, "NEW", 0, 0xFC) +
-                        "Packet: 1 length octets: 0x01\nPacket: length 1\n"
-                        "Tag(60): Private or Experimental Values\nTag(60): No assigned formatter\n" +
-                        header(2, "NEW", 3, 0xD4) +
-                        "Packet: 1 length octets: 0x01\nPacket: length 1\n"
-                        "Tag(20): No assigned formatter\n"},
-        FramingCase{"tag0_and_failing_formatter",
-                    hexBytes("C0 01 00 CD 01 41"),
-                    0,
-                    IO_EOF,
+                    header(1, "OLD", 0, 0xA3) + "packet has indeterminate length\n"
+                                                "[tag 8 size 5000 length 5000 first 01 last 88]\n"},
+        FramingCase{
+            "private_tag_60", hexBytes("FC 01 00 D4 01 00"), 0, IO_EOF,
+            header(1, "NEW", 0, 0xFC) +
+                "Packet: 1 length octets: 0x01\nPacket: length 1\n"
+                "Tag(60): Private or Experimental Values\nTag(60): No assigned formatter\n" +
+                header(2, "NEW", 3, 0xD4) +
+                "Packet: 1 length octets: 0x01\nPacket: length 1\n"
+                "Tag(20): No assigned formatter\n"},
+        FramingCase{"tag0_and_failing_formatter", hexBytes("C0 01 00 CD 01 41"), 0, IO_EOF,
                     header(1, "NEW", 0, 0xC0) +
                         "Packet: 1 length octets: 0x01\nPacket: length 1\n"
                         "Tag(0): Reserved Tag Number 0\n" +
                         header(2, "NEW", 3, 0xCD) +
                         "Packet: 1 length octets: 0x01\nPacket: length 1\n"
                         "[tag 13 size 1 length 1 first 41 last 41]\ntag 13 formatter rc=7\n"},
-        FramingCase{"eof_before_length", hexBytes("C2"), -2, IO_EOF,
-                    header(1, "NEW", 0, 0xC2)},
+        FramingCase{"eof_before_length", hexBytes("C2"), -2, IO_EOF, header(1, "NEW", 0, 0xC2)},
         FramingCase{"eof_inside_two_octet_length", hexBytes("C2 C1"), -2, IO_EOF,
                     header(1, "NEW", 0, 0xC2)},
         FramingCase{"eof_inside_old_length", hexBytes("89 01"), 1, IO_EOF,
                     header(1, "OLD", 0, 0x89) +
                         "\n*** Error(4) getting length octets\n"
                         "getBytes returned 1 bytes, less than requested number 2\n"},
-        FramingCase{"short_body",
-                    hexBytes("C2 05 0102"),
-                    1,
-                    IO_EOF,
+        FramingCase{"short_body", hexBytes("C2 05 0102"), 1, IO_EOF,
                     header(1, "NEW", 0, 0xC2) +
                         "Packet: 1 length octets: 0x05\nPacket: length 5\n"
                         "\n*** Error(5) getting packet data\n"
@@ -207,9 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"no_body", hexBytes("C2 05"), -2, IO_EOF,
                     header(1, "NEW", 0, 0xC2) +
                         "Packet: 1 length octets: 0x05\nPacket: length 5\n"},
-        FramingCase{"short_excess",
-                    concat({hexBytes("C2 FF00004E22"), countingBytes(20001)}),
-                    1,
+        FramingCase{"short_excess", concat({hexBytes("C2 FF00004E22"), countingBytes(20001)}), 1,
                     IO_EOF,
                     header(1, "NEW", 0, 0xC2) +
                         "Packet: 5 length octets: 0xFF00004E22\nPacket: length 20002\n"
@@ -219,9 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "\n*** Error consuming excess packet\n"
                         "getBytes returned 1 bytes, less than requested number 2\n"},
         // Lengths of 2^31 and more print unsigned.
-        FramingCase{"length_2_pow_31",
-                    concat({hexBytes("C2 FF80000000"), countingBytes(10)}),
-                    1,
+        FramingCase{"length_2_pow_31", concat({hexBytes("C2 FF80000000"), countingBytes(10)}), 1,
                     IO_EOF,
                     header(1, "NEW", 0, 0xC2) +
                         "Packet: 5 length octets: 0xFF80000000\nPacket: length 2147483648\n"

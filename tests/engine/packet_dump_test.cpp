@@ -22,20 +22,23 @@ size_t rows(const std::string& out) {
     return static_cast<size_t>(std::count(out.begin(), out.end(), '\n')) - 2;
 }
 
-TEST(PacketDump, EmptyDumpHasOnlyStartAndEnd) { EXPECT_EQ(dump({}, 0), START + END); }
+TEST(PacketDump, EmptyDumpHasOnlyStartAndEnd) {
+    EXPECT_EQ(dump({}, 0), START + END);
+}
 
 TEST(PacketDump, FullAndPartialRowsAreExact) {
-    EXPECT_EQ(dump(countingBytes(16), 0),
-              START +
-                  "000102030405060708090A0B0C0D0E0F   ................  *................*     0\n" +
-                  END);
+    EXPECT_EQ(
+        dump(countingBytes(16), 0),
+        START + "000102030405060708090A0B0C0D0E0F   ................  *................*     0\n" +
+            END);
     // 17 octets: the second row has one pair and 30 blanks, one character and 15 blanks.
     Bytes b = countingBytes(16, 0x40);
     b.push_back(0xC1);
     EXPECT_EQ(dump(b, 0),
               START +
                   "404142434445464748494A4B4C4D4E4F   @ABCDEFGHIJKLMNO  * .........\".<(+|*     0\n"
-                  "C1" + std::string(30, ' ') + "   ." + std::string(15, ' ') + "  *A" +
+                  "C1" +
+                  std::string(30, ' ') + "   ." + std::string(15, ' ') + "  *A" +
                   std::string(15, ' ') + "*    16\n" + END);
 }
 

@@ -144,15 +144,15 @@ TEST_P(OpenErrorTest, ExplainsTheFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     FileAccess, OpenErrorTest,
-    testing::Values(
-        OpenErrorCase{2, 2, "vevoda: file does not exist\n"},
-        OpenErrorCase{13, 13, "vevoda: unable to open file, errno=13 errnojr=0x0000000D\n"},
-        OpenErrorCase{13, 0x00010403,
-                      "vevoda: unable to open file, errno=13 errnojr=0x00010403\n"
-                      "make sure file is not allocated in MVS\n"},
-        OpenErrorCase{5, 0x0641,
-                      "vevoda: unable to open file, errno=5 errnojr=0x00000641\n"
-                      "file does not exist\n"}),
+    testing::Values(OpenErrorCase{2, 2, "vevoda: file does not exist\n"},
+                    OpenErrorCase{13, 13,
+                                  "vevoda: unable to open file, errno=13 errnojr=0x0000000D\n"},
+                    OpenErrorCase{13, 0x00010403,
+                                  "vevoda: unable to open file, errno=13 errnojr=0x00010403\n"
+                                  "make sure file is not allocated in MVS\n"},
+                    OpenErrorCase{5, 0x0641,
+                                  "vevoda: unable to open file, errno=5 errnojr=0x00000641\n"
+                                  "file does not exist\n"}),
     [](const testing::TestParamInfo<OpenErrorCase>& info) {
         return "errno_" + std::to_string(info.param.error) + "_reason_" +
                std::to_string(info.param.reason);

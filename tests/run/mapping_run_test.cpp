@@ -32,7 +32,9 @@ RunRequest binaryFile(const std::string& name, const Bytes& bytes) {
     return request;
 }
 
-std::string opening(const std::string& path) { return "Attempting to Open File " + path + "\r\n"; }
+std::string opening(const std::string& path) {
+    return "Attempting to Open File " + path + "\r\n";
+}
 
 TEST(MappingRun, EmptyFileOpensAndCloses) {
     RunRequest request = binaryFile("empty.bin", {});

@@ -7,9 +7,7 @@ namespace {
 
 class CountingSink : public OutputSink {
   public:
-    void append(const char* text, size_t n) override {
-        pieces.emplace_back(text, n);
-    }
+    void append(const char* text, size_t n) override { pieces.emplace_back(text, n); }
     std::vector<std::string> pieces;
 };
 

@@ -1,0 +1,60 @@
+#include "fuzz/fuzz_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "run/mapping_run.h"
+
+namespace {
+
+// Counts what the run writes and keeps nothing.
+class CountingSink final : public OutputSink {
+  public:
+    void append(const char*, size_t n) override { total += n; }
+    size_t total = 0;
+};
+
+// One input file per process, rewritten for every input.
+const std::string& inputPath() {
+    static const std::string path = [] {
+        char name[] = "/tmp/vevoda-fuzz-XXXXXX";
+        int fd = mkstemp(name);
+        if (fd >= 0)
+            close(fd);
+        std::string p = name;
+        atexit([] { remove(inputPath().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+} // namespace
+
+size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex) {
+    uint8_t choice = size > 0 ? data[0] : 0;
+    if (size > 0) {
+        ++data;
+        --size;
+    }
+    FILE* f = fopen(inputPath().c_str(), "wb");
+    if (f == nullptr)
+        return 0;
+    if (size > 0)
+        fwrite(data, 1, size, f);
+    fclose(f);
+
+    RunRequest request;
+    request.path = inputPath();
+    request.fileTypeIndex = fileTypeIndex;
+    request.dumpIndex = choice % 3;
+    request.tagSet = (choice & 0x04) ? 0x11FFFFF : 0;
+    request.debugIo = choice & 0x08;
+    request.debugHeaders = choice & 0x10;
+    request.debugProcessing = choice & 0x20;
+    CountingSink sink;
+    runMapping(request, sink, RunHooks{});
+    return sink.total;
+}

@@ -1,0 +1,11 @@
+// Maps arbitrary bytes through the real mapping run, as the fuzz targets and the regression
+// replay do.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The first octet chooses the options (dump index, all tags or none, debug traces); the rest
+// is the file, read with the file-type index given (0 dynamic, 1 binary, 2 armor, 3 hex).
+// Returns the number of bytes of map written.
+size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex);
