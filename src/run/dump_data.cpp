@@ -1,4 +1,5 @@
 #include "run/dump_data.h"
+#include "run/text_format.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -6,7 +7,7 @@
 void CQORDumpData::print(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    int n = vsnprintf(textBuffer, sizeof textBuffer, format, args);
+    int n = formatText(textBuffer, sizeof textBuffer, format, args);
     va_end(args);
     if (n < 0)
         return;
