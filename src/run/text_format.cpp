@@ -17,6 +17,8 @@ struct Writer {
         ++pos;
     }
     void put(const char* s, size_t n) {
+        if (n == 0)
+            return;
         if (pos + 1 < size) {
             size_t room = size - 1 - pos;
             memcpy(out + pos, s, n < room ? n : room);
