@@ -1,0 +1,121 @@
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int closeKeepingErrno(int fd) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return saved;
+}
+
+int writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+int readWholeFile(const std::string& path, std::string& text, size_t limit) {
+    text.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    char block[8192];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return closeKeepingErrno(fd);
+        }
+        if (n == 0)
+            break;
+        if (text.size() + static_cast<size_t>(n) > limit) {
+            close(fd);
+            return EFBIG;
+        }
+        text.append(block, static_cast<size_t>(n));
+    }
+    close(fd);
+    return 0;
+}
+
+int makeParentFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
+            continue;
+        int err = errno;
+        struct stat st;
+        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return err; // some systems refuse mkdir on an existing folder with another code
+    }
+    return 0;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0)
+        close(fd_); // releases the lock
+}
+
+int FileLock::lock(const std::string& lockPath) {
+    fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+        return errno;
+    while (flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+int replaceFile(const std::string& path, std::string_view text,
+                const BeforeReplace& beforeReplace) {
+    std::string temp = path + ".tmp";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int err = writeAll(fd, text);
+    if (err == 0 && fsync(fd) != 0)
+        err = errno;
+    if (close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && beforeReplace && !beforeReplace(temp))
+        err = ECANCELED;
+    if (err == 0 && rename(temp.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        unlink(temp.c_str());
+        return err;
+    }
+    // The rename is durable once the folder's entry is on disk.
+    int dir = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return 0;
+}

@@ -1,0 +1,224 @@
+#include "platform/file_registry_store.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/utf16.h"
+
+namespace {
+
+// A settings file larger than this is not ours to read, nor to overwrite.
+constexpr size_t FILE_LIMIT = 64u << 20;
+
+const char* const CURRENT_USER = "HKEY_CURRENT_USER";
+
+uint32_t readError(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return REG_ERR_FILE_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+        return REG_ERR_ACCESS_DENIED;
+    default:
+        return REG_ERR_CANTREAD;
+    }
+}
+
+uint32_t writeError(int err) {
+    return err == EACCES || err == EPERM || err == EROFS ? REG_ERR_ACCESS_DENIED
+                                                         : REG_ERR_CANTWRITE;
+}
+
+// Names become lines of the file: a control character in one could not be written back.
+bool writableName(std::u16string_view name) {
+    for (char16_t u : name)
+        if (u < 0x20)
+            return false;
+    return true;
+}
+
+bool fullPath(RegRoot root, std::u16string_view path, std::string& out) {
+    if (root != RegRoot::CurrentUser)
+        return false;
+    out = CURRENT_USER;
+    if (!path.empty()) {
+        out += '\\';
+        out += utf16ToUtf8(path);
+    }
+    return true;
+}
+
+std::string homeFolder() {
+    const char* home = getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return home;
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr)
+        return found->pw_dir;
+    return {};
+}
+
+} // namespace
+
+class FileRegistryKey final : public RegistryKey {
+  public:
+    FileRegistryKey(FileRegistryStore* store, std::string path, RegFileKey snapshot)
+        : store_(store), path_(std::move(path)), snapshot_(std::move(snapshot)) {}
+
+    uint32_t queryValue(std::u16string_view name, uint32_t* type, uint8_t* data,
+                        uint32_t* size) override {
+        const RegFileValue* v = findValue(snapshot_, utf16ToUtf8(name));
+        if (v == nullptr)
+            return REG_ERR_FILE_NOT_FOUND;
+        if (type != nullptr)
+            *type = v->type;
+        uint32_t bytes = static_cast<uint32_t>(v->data.size());
+        if (data == nullptr) {
+            if (size != nullptr)
+                *size = bytes;
+            return 0;
+        }
+        if (size == nullptr)
+            return REG_ERR_INVALID_PARAMETER;
+        uint32_t capacity = *size;
+        *size = bytes;
+        if (bytes > capacity)
+            return REG_ERR_MORE_DATA;
+        if (bytes != 0)
+            memcpy(data, v->data.data(), bytes);
+        return 0;
+    }
+
+    uint32_t setValue(std::u16string_view name, uint32_t type, const uint8_t* data,
+                      uint32_t size) override {
+        if (store_ == nullptr)
+            return REG_ERR_ACCESS_DENIED; // opened for reading
+        if (!writableName(name) || (data == nullptr && size != 0))
+            return REG_ERR_INVALID_PARAMETER;
+        RegFileValue value{utf16ToUtf8(name), type, std::vector<uint8_t>(data, data + size)};
+        return store_->update([&](RegFileData& file) {
+            RegFileKey* key = file.findKey(path_);
+            if (key == nullptr)
+                key = &file.addKey(path_);
+            RegFileValue* old = findValue(*key, value.name);
+            if (old == nullptr) {
+                key->values.push_back(std::move(value));
+            } else if (old->type != value.type || old->data != value.data) {
+                old->type = value.type;
+                old->data = std::move(value.data);
+            } else {
+                return false; // already stored: nothing to write
+            }
+            return true;
+        });
+    }
+
+  private:
+    FileRegistryStore* store_; // null when opened for reading
+    std::string path_;
+    RegFileKey snapshot_; // the key's values when it was opened
+};
+
+uint32_t FileRegistryStore::openKey(RegRoot root, std::u16string_view path, RegView,
+                                    std::unique_ptr<RegistryKey>& key) {
+    key.reset();
+    std::string full;
+    if (!fullPath(root, path, full))
+        return REG_ERR_INVALID_HANDLE;
+    RegFileData file;
+    if (uint32_t err = read(file))
+        return err;
+    if (!file.hasKey(full))
+        return REG_ERR_FILE_NOT_FOUND;
+    RegFileKey* found = file.findKey(full);
+    key =
+        std::make_unique<FileRegistryKey>(nullptr, full, found ? std::move(*found) : RegFileKey{});
+    return 0;
+}
+
+uint32_t FileRegistryStore::createKey(RegRoot root, std::u16string_view path, RegView,
+                                      std::unique_ptr<RegistryKey>& key) {
+    key.reset();
+    std::string full;
+    if (!fullPath(root, path, full))
+        return REG_ERR_INVALID_HANDLE;
+    if (!writableName(path))
+        return REG_ERR_INVALID_PARAMETER;
+    uint32_t err = update([&](RegFileData& file) {
+        if (file.hasKey(full))
+            return false;
+        file.addKey(full);
+        return true;
+    });
+    if (err == 0)
+        key = std::make_unique<FileRegistryKey>(this, full, RegFileKey{});
+    return err;
+}
+
+uint32_t FileRegistryStore::queryWow64(bool& wow64) {
+    wow64 = false;
+    return 0;
+}
+
+std::string FileRegistryStore::filePath() const {
+    return userRegistryFilePath();
+}
+
+uint32_t FileRegistryStore::read(RegFileData& data) const {
+    std::string path = filePath();
+    if (path.empty())
+        return REG_ERR_FILE_NOT_FOUND;
+    std::string text;
+    if (int err = readWholeFile(path, text, FILE_LIMIT))
+        return readError(err);
+    data = parseRegFile(text);
+    return 0;
+}
+
+uint32_t FileRegistryStore::update(const std::function<bool(RegFileData&)>& change) {
+    std::string path = filePath();
+    if (path.empty())
+        return REG_ERR_CANTWRITE;
+    if (int err = makeParentFolders(path))
+        return writeError(err);
+    FileLock lock;
+    if (int err = lock.lock(path + ".lock"))
+        return writeError(err);
+    RegFileData file;
+    uint32_t err = read(file);
+    if (err == REG_ERR_FILE_NOT_FOUND)
+        file = RegFileData{};
+    else if (err != 0)
+        return err; // a file we cannot read is not overwritten
+    if (!change(file))
+        return 0;
+    if (int failed = replaceFile(path, formatRegFile(file), beforeReplace))
+        return writeError(failed);
+    return 0;
+}
+
+std::string userRegistryFilePath() {
+    std::string base;
+    const char* config = getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        std::string home = homeFolder();
+        if (home.empty())
+            return {};
+        base = home + "/.config";
+    }
+    return base + "/VEVoda/registry.reg";
+}
+
+RegistryStore& userRegistryStore() {
+    static FileRegistryStore store;
+    return store;
+}

@@ -1,0 +1,371 @@
+#include "platform/reg_file_format.h"
+
+#include <cstdio>
+
+#include "platform/registry_store.h"
+#include "platform/utf16.h"
+
+namespace {
+
+const char* const FILE_HEADER = "Windows Registry Editor Version 5.00";
+constexpr size_t LINE_WIDTH = 80;
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && sameName(s.substr(0, prefix.size()), prefix);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = asciiLower(c);
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Parses 1 to 8 hexadecimal digits, the whole of `s`.
+bool parseHexNumber(std::string_view s, uint32_t& out) {
+    if (s.empty() || s.size() > 8)
+        return false;
+    out = 0;
+    for (char c : s) {
+        int d = hexDigit(c);
+        if (d < 0)
+            return false;
+        out = (out << 4) | static_cast<uint32_t>(d);
+    }
+    return true;
+}
+
+// Reads a quoted text at the start of `s`, undoing the `\` escapes; `s` then starts after the
+// closing quote.
+bool parseQuoted(std::string_view& s, std::string& out) {
+    if (s.empty() || s.front() != '"')
+        return false;
+    out.clear();
+    size_t i = 1;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '"')
+            break;
+        if (c == '\\') {
+            if (++i == s.size())
+                return false;
+            c = s[i];
+        }
+        out += c;
+    }
+    if (i == s.size())
+        return false;
+    s.remove_prefix(i + 1);
+    return true;
+}
+
+// Comma-separated octets; a trailing comma is allowed.
+bool parseHexList(std::string_view s, std::vector<uint8_t>& out) {
+    out.clear();
+    s = trimmed(s);
+    while (!s.empty()) {
+        size_t comma = s.find(',');
+        std::string_view item = trimmed(s.substr(0, comma));
+        uint32_t octet;
+        if (item.size() > 2 || !parseHexNumber(item, octet))
+            return false;
+        out.push_back(static_cast<uint8_t>(octet));
+        if (comma == std::string_view::npos)
+            break;
+        s = trimmed(s.substr(comma + 1));
+    }
+    return true;
+}
+
+// The lines of the text, without their line ends.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+void eraseKeyTree(RegFileData& data, std::string_view path) {
+    std::erase_if(data.keys, [&](const RegFileKey& k) {
+        return sameName(k.path, path) ||
+               (k.path.size() > path.size() && k.path[path.size()] == '\\' &&
+                sameName(std::string_view(k.path).substr(0, path.size()), path));
+    });
+}
+
+void putValue(RegFileKey& key, RegFileValue&& value) {
+    if (RegFileValue* old = findValue(key, value.name)) {
+        old->type = value.type; // the name keeps the case it was first written with
+        old->data = std::move(value.data);
+    } else
+        key.values.push_back(std::move(value));
+}
+
+class Parser {
+  public:
+    explicit Parser(std::string_view text) : lines_(splitLines(text)) {}
+
+    RegFileData run() {
+        for (line_ = 0; line_ < lines_.size(); ++line_) {
+            std::string_view line = trimmed(lines_[line_]);
+            if (line_ == 0 && startsWith(line, "\xEF\xBB\xBF"))
+                line.remove_prefix(3);
+            if (line.empty() || line.front() == ';' || sameName(line, FILE_HEADER) ||
+                sameName(line, "REGEDIT4"))
+                continue;
+            if (line.front() == '[')
+                section(line);
+            else if (key_ != nullptr)
+                value(line);
+        }
+        return std::move(data_);
+    }
+
+  private:
+    void section(std::string_view line) {
+        key_ = nullptr;
+        if (line.size() < 3 || line.back() != ']')
+            return; // damaged: what follows belongs to no key until the next section
+        std::string_view path = line.substr(1, line.size() - 2);
+        if (path.front() == '-') {
+            eraseKeyTree(data_, path.substr(1));
+            return;
+        }
+        key_ = data_.findKey(path);
+        if (key_ == nullptr)
+            key_ = &data_.addKey(path);
+    }
+
+    void value(std::string_view line) {
+        RegFileValue v;
+        if (line.front() == '@') {
+            line.remove_prefix(1);
+        } else if (!parseQuoted(line, v.name)) {
+            return;
+        }
+        line = trimmed(line);
+        if (line.empty() || line.front() != '=')
+            return;
+        line = trimmed(line.substr(1));
+
+        if (line == "-") {
+            std::erase_if(key_->values,
+                          [&](const RegFileValue& x) { return sameName(x.name, v.name); });
+            return;
+        }
+        if (!line.empty() && line.front() == '"') {
+            std::string text;
+            if (!parseQuoted(line, text) || !trimmed(line).empty())
+                return;
+            std::u16string units = utf8ToUtf16(text);
+            units += u'\0';
+            for (char16_t u : units) {
+                v.data.push_back(static_cast<uint8_t>(u & 0xFF));
+                v.data.push_back(static_cast<uint8_t>(u >> 8));
+            }
+            v.type = REG_TYPE_SZ;
+        } else if (startsWith(line, "dword:")) {
+            uint32_t n;
+            if (!parseHexNumber(line.substr(6), n))
+                return;
+            v.data = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                      static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)};
+            v.type = REG_TYPE_DWORD;
+        } else if (startsWith(line, "hex")) {
+            line.remove_prefix(3);
+            v.type = REG_TYPE_BINARY;
+            if (!line.empty() && line.front() == '(') {
+                size_t close = line.find(')');
+                if (close == std::string_view::npos ||
+                    !parseHexNumber(line.substr(1, close - 1), v.type))
+                    return;
+                line.remove_prefix(close + 1);
+            }
+            if (line.empty() || line.front() != ':')
+                return;
+            std::string list;
+            if (!joinContinuations(line.substr(1), list) || !parseHexList(list, v.data))
+                return;
+        } else {
+            return;
+        }
+        putValue(*key_, std::move(v));
+    }
+
+    // A hexadecimal list goes on over the next lines while a line ends with a backslash.
+    bool joinContinuations(std::string_view first, std::string& out) {
+        std::string_view part = trimmed(first);
+        out.clear();
+        while (!part.empty() && part.back() == '\\') {
+            part.remove_suffix(1);
+            out.append(part);
+            if (++line_ == lines_.size())
+                return false; // the file ends inside the value
+            part = trimmed(lines_[line_]);
+        }
+        out.append(part);
+        return true;
+    }
+
+    std::vector<std::string_view> lines_;
+    size_t line_ = 0;
+    RegFileData data_;
+    RegFileKey* key_ = nullptr;
+};
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+// The UTF-8 text of a string value when the quoted form gives back exactly its bytes.
+bool plainString(const std::vector<uint8_t>& data, std::string& text) {
+    if (data.size() < 2 || data.size() % 2 != 0)
+        return false;
+    std::u16string units;
+    for (size_t i = 0; i + 2 < data.size(); i += 2) {
+        char16_t u = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        if (u < 0x20)
+            return false; // a NUL inside, or a character that would break the line
+        units += u;
+    }
+    if (data[data.size() - 2] != 0 || data[data.size() - 1] != 0)
+        return false;
+    bool exact;
+    text = utf16ToUtf8(units, &exact);
+    return exact;
+}
+
+void appendHex(std::string& out, std::string line, const std::vector<uint8_t>& data) {
+    char octet[4];
+    for (size_t i = 0; i < data.size(); ++i) {
+        bool last = i + 1 == data.size();
+        snprintf(octet, sizeof octet, last ? "%02x" : "%02x,", data[i]);
+        if (line.size() + 3 + 1 > LINE_WIDTH && line.back() == ',') {
+            out += line;
+            out += "\\\n";
+            line = "  ";
+        }
+        line += octet;
+    }
+    out += line;
+    out += '\n';
+}
+
+void appendValue(std::string& out, const RegFileValue& v) {
+    std::string line;
+    if (v.name.empty())
+        line = "@";
+    else
+        appendQuoted(line, v.name);
+    line += '=';
+
+    std::string text;
+    if (v.type == REG_TYPE_SZ && plainString(v.data, text)) {
+        appendQuoted(line, text);
+        out += line;
+        out += '\n';
+    } else if (v.type == REG_TYPE_DWORD && v.data.size() == 4) {
+        char number[16];
+        snprintf(number, sizeof number, "dword:%08x",
+                 static_cast<unsigned>(v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) |
+                                       (static_cast<uint32_t>(v.data[3]) << 24)));
+        out += line + number + '\n';
+    } else {
+        char prefix[24];
+        if (v.type == REG_TYPE_BINARY)
+            snprintf(prefix, sizeof prefix, "hex:");
+        else
+            snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(v.type));
+        appendHex(out, line + prefix, v.data);
+    }
+}
+
+} // namespace
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+RegFileKey* RegFileData::findKey(std::string_view path) {
+    for (RegFileKey& k : keys)
+        if (sameName(k.path, path))
+            return &k;
+    return nullptr;
+}
+
+bool RegFileData::hasKey(std::string_view path) const {
+    for (const RegFileKey& k : keys) {
+        std::string_view p = k.path;
+        if (sameName(p, path) || (p.size() > path.size() && p[path.size()] == '\\' &&
+                                  sameName(p.substr(0, path.size()), path)))
+            return true;
+    }
+    return false;
+}
+
+RegFileKey& RegFileData::addKey(std::string_view path) {
+    keys.push_back(RegFileKey{std::string(path), {}});
+    return keys.back();
+}
+
+RegFileValue* findValue(RegFileKey& key, std::string_view name) {
+    for (RegFileValue& v : key.values)
+        if (sameName(v.name, name))
+            return &v;
+    return nullptr;
+}
+
+RegFileData parseRegFile(std::string_view text) {
+    return Parser(text).run();
+}
+
+std::string formatRegFile(const RegFileData& data) {
+    std::string out = FILE_HEADER;
+    out += "\n\n";
+    for (const RegFileKey& key : data.keys) {
+        out += '[';
+        out += key.path;
+        out += "]\n";
+        for (const RegFileValue& v : key.values)
+            appendValue(out, v);
+        out += '\n';
+    }
+    return out;
+}

@@ -1,0 +1,31 @@
+// The user's last choices, kept from one start of the program to the next: six values under
+// the current user's key "SOFTWARE\LYN\VEVoda".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/registry_store.h"
+
+// The dialog's option state as it is stored.
+struct DialogSettings {
+    std::u16string path;            // "FilePath": at most MAX_STORED_PATH characters are loaded
+    int32_t fileTypeIndex = 1;      // "TypeOption" - 1: 0 Dynamic, 1 Binary Data, 2 BASE64, 3 Hex
+    int32_t dumpIndex = 0;          // "DataOption" - 1: 0 first 2048, 1 first 256, 2 all
+    int32_t debugMask = 3;          // "DebugOption": 1 PGP Headers, 2 Processing, 4 I/O
+    int32_t hostOption = 1;         // "HostOption": 0 to 3, shown by no control, stored back
+    uint32_t selectedTags = 0x1000; // "SelectedTags": the selected-tag set
+};
+
+constexpr size_t MAX_STORED_PATH = 259; // characters, without the terminating NUL
+
+// Reads the six values; a missing key, a missing or mistyped value gives that value's
+// default, and the defaults are those of a default-constructed DialogSettings. Never fails.
+DialogSettings loadSettings();
+DialogSettings loadSettings(RegistryStore& store);
+
+// Writes the six values, each on its own; a failed write is ignored and does not stop the
+// others.
+void storeSettings(const DialogSettings& settings);
+void storeSettings(const DialogSettings& settings, RegistryStore& store);
