@@ -17,18 +17,20 @@ class CountingSink final : public OutputSink {
     size_t total = 0;
 };
 
-// One input file per process, rewritten for every input.
-const std::string& inputPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/vevoda-fuzz-XXXXXX";
-        int fd = mkstemp(name);
+// One input file per process, rewritten for every input and removed at exit. The name lives
+// in static storage that is never destroyed, so the exit handler can still use it.
+char inputName[] = "/tmp/vevoda-fuzz-XXXXXX";
+
+const char* inputPath() {
+    static const bool made = [] {
+        int fd = mkstemp(inputName);
         if (fd >= 0)
             close(fd);
-        std::string p = name;
-        atexit([] { remove(inputPath().c_str()); });
-        return p;
+        atexit([] { remove(inputName); });
+        return true;
     }();
-    return path;
+    (void)made;
+    return inputName;
 }
 
 } // namespace
@@ -39,7 +41,7 @@ size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex) {
         ++data;
         --size;
     }
-    FILE* f = fopen(inputPath().c_str(), "wb");
+    FILE* f = fopen(inputPath(), "wb");
     if (f == nullptr)
         return 0;
     if (size > 0)

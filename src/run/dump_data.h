@@ -22,6 +22,6 @@ class CQORDumpData final : public CLYNPGPMap {
 
   private:
     char textBuffer[1024] = {};
-    const CharRange appendRange{-1, -1};
+    [[maybe_unused]] const CharRange appendRange{-1, -1};
     OutputSink& resultsView;
 };
