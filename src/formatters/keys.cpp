@@ -1,0 +1,222 @@
+// Formatters of the key packets: public keys and subkeys (tags 6, 14), secret keys and subkeys
+// (tags 5, 7), and the public-key part they share. Secret MPIs are walked only for version 3
+// RSA keys; the others are named, not mapped.
+#include "engine/mapper.h"
+#include "formatters/mpi_formats.h"
+#include "formatters/tag_selection.h"
+
+namespace {
+
+constexpr uint32_t USAGE_NOT_ENCRYPTED = 0;
+constexpr uint32_t USAGE_S2K_SHA1 = 254;
+constexpr uint32_t USAGE_S2K_CHECKSUM = 255;
+
+bool isRsa(uint32_t algorithm) {
+    return algorithm >= 1 && algorithm <= 3;
+}
+
+} // namespace
+
+int CLYNPGPMap::formatPublicKey(PacketRecord& pr) {
+    pr.keyCreated = 0;
+    if (pr.tag == 6)
+        print("Tag(6): Public Key Packet\n");
+    else
+        print("Tag(14): Public Sub-key Packet\n");
+    if (tagSelected(pr, pr.tag))
+        dumpData(pr, pr.data, pr.size);
+
+    pr.index = 0;
+    if (formatPublicKeyPart(pr) != 0)
+        ErrMsgRet(1, "error formatting public key");
+
+    if (pr.index == pr.size)
+        print("end-of-packet\n");
+    else
+        print("overflow/underflow: packet length %zu, current index %zu\n", size_t{pr.size},
+              size_t{pr.index});
+    return 0;
+}
+
+int CLYNPGPMap::formatPublicKeyPart(PacketRecord& pr) {
+    pr.version = octetAt(pr, pr.index);
+    print("Version %d Format\n", pr.version);
+    if (pr.version == 2 || pr.version == 3)
+        return formatPublicKeyV3(pr);
+    if (pr.version == 4)
+        return formatPublicKeyV4(pr);
+    return ErrMsgRet(1, "*** Warning: version error");
+}
+
+// Versions 2 and 3: creation time, validity in days, algorithm, and RSA's two MPIs. The
+// creation time is not kept for key-expiration subpackets.
+int CLYNPGPMap::formatPublicKeyV3(PacketRecord& pr) {
+    pr.index += 1;
+    pr.timestamp = uintAt(pr, pr.index, 4);
+    formatTimestamp(pr);
+    pr.index += 4;
+    uint32_t days = uintAt(pr, pr.index, 2);
+    if (days == 0)
+        print("does not expire\n");
+    else
+        print("expires in %d days from creation date\n", days);
+    pr.index += 2;
+    pr.pubAlgorithm = octetAt(pr, pr.index);
+    formatPublicAlgorithm(pr);
+    pr.index += 1;
+
+    if (!isRsa(pr.pubAlgorithm)) {
+        print("Unknown algorithm, cannot compute MPIs\n");
+        return -1;
+    }
+    readMpiLength(pr);
+    print(MPI_FMT_RSA_MODULUS, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
+    pr.index += pr.mpiTotal;
+    readMpiLength(pr);
+    print(MPI_FMT_RSA_EXPONENT, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
+    pr.index += pr.mpiTotal;
+    return 0;
+}
+
+// Version 4: creation time (kept in keyCreated), algorithm, and the MPIs of RSA, Elgamal or DSA.
+int CLYNPGPMap::formatPublicKeyV4(PacketRecord& pr) {
+    pr.index += 1;
+    pr.timestamp = uintAt(pr, pr.index, 4);
+    pr.keyCreated = pr.timestamp;
+    formatTimestamp(pr);
+    pr.index += 4;
+    pr.pubAlgorithm = octetAt(pr, pr.index);
+    formatPublicAlgorithm(pr);
+    pr.index += 1;
+
+    switch (pr.pubAlgorithm) {
+    case 1:
+    case 2:
+    case 3:
+        readMpiLength(pr);
+        print(MPI_FMT_RSA_MODULUS, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
+              size_t{pr.index});
+        pr.index += pr.mpiTotal;
+        readMpiLength(pr);
+        print(MPI_FMT_RSA_EXPONENT, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
+              size_t{pr.index});
+        pr.index += pr.mpiTotal;
+        return 0;
+    case 16:
+    case 17:
+    case 20:
+        readMpiLength(pr);
+        print(MPI_FMT_PRIME, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
+        pr.index += pr.mpiTotal;
+        if (pr.pubAlgorithm == 17) {
+            readMpiLength(pr);
+            print(MPI_FMT_GROUP_ORDER, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
+            pr.index += pr.mpiTotal;
+        }
+        readMpiLength(pr);
+        print(MPI_FMT_GROUP_GENERATOR, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
+              size_t{pr.index});
+        pr.index += pr.mpiTotal;
+        readMpiLength(pr);
+        print(MPI_FMT_PUBLIC_VALUE, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
+              size_t{pr.index});
+        pr.index += pr.mpiTotal;
+        return 0;
+    default:
+        print("Unknown algorithm, cannot compute MPIs\n");
+        return -1;
+    }
+}
+
+int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
+    pr.keyCreated = 0;
+    if (pr.tag == 5)
+        print("Tag(5): Secret Key Packet\n");
+    else
+        print("Tag(7): Secret Sub-key Packet\n");
+    if (tagSelected(pr, pr.tag))
+        dumpData(pr, pr.data, pr.size);
+
+    pr.index = 0;
+    print("Part 1: Public Key\n");
+    if (formatPublicKeyPart(pr) != 0)
+        ErrMsgRet(1, "error formatting public key portion");
+
+    // Part 2 starts wherever the public part stopped, even after a failure.
+    print("Part 2: Secret Key - start at +%zu\n", size_t{pr.index});
+    uint32_t usage = octetAt(pr, pr.index);
+    print("Secret Key string-to-key usage: %u\n", usage);
+    pr.index += 1;
+
+    if (usage == USAGE_NOT_ENCRYPTED) {
+        print("Secret Key not encrypted\n");
+        print("Unencrypted MPIs follow (not mapped)\n");
+        print("Unencrypted 2-byte checksum (not mapped)\n");
+        print("end-of-packet\n");
+        return 0;
+    }
+
+    if (usage == USAGE_S2K_SHA1 || usage == USAGE_S2K_CHECKSUM) {
+        print("S2K specifier present");
+        if (usage == USAGE_S2K_SHA1)
+            print(" (RFC4880)");
+        print("\n");
+        pr.symAlgorithm = octetAt(pr, pr.index);
+        formatSymmetricAlgorithm(pr);
+        pr.index += 1;
+        if (formatS2K(pr) != 0)
+            ErrMsgRet(1, "S2k error");
+    } else {
+        // Any other usage is itself the symmetric algorithm, with a simple MD5 S2K implied.
+        print("Secret Key symmetrically encrypted\n");
+        print("(use Simple S2K algorithm using MD5 hash)\n");
+        print("(should not be generated, deprecated)\n");
+        pr.symAlgorithm = usage;
+        formatSymmetricAlgorithm(pr);
+    }
+
+    print("The IV follows, length equal to cipher's block size %zu\n", size_t{pr.blockSize});
+    if (pr.blockSize > 0) {
+        for (uint32_t i = 0; i < pr.blockSize; ++i)
+            print("%02hhX", octetAt(pr, pr.index + i));
+        print("\n");
+        pr.index += pr.blockSize;
+    }
+
+    if (pr.version == 3) {
+        // Version 3 keys encrypt only the MPI values, so their lengths can be walked.
+        print("MPIs - scalar lengths not encrypted, data portion is encrypted\n");
+        if (isRsa(pr.pubAlgorithm)) {
+            readMpiLength(pr);
+            print(MPI_FMT_SECRET_D, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
+                  size_t{pr.index});
+            pr.index += pr.mpiTotal;
+            readMpiLength(pr);
+            print(MPI_FMT_SECRET_P, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
+                  size_t{pr.index});
+            pr.index += pr.mpiTotal;
+            readMpiLength(pr);
+            print(MPI_FMT_SECRET_Q, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
+                  size_t{pr.index});
+            pr.index += pr.mpiTotal;
+            readMpiLength(pr);
+            print(MPI_FMT_SECRET_U, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
+                  size_t{pr.index});
+            pr.index += pr.mpiTotal;
+            print("checksum %02hhX%02hhX\n", octetAt(pr, pr.index), octetAt(pr, pr.index + 1));
+            pr.index += 2;
+        } else {
+            print("expecting RSA algorithm\n");
+        }
+    } else {
+        print("MPIs are encrypted (not mapped)\n");
+        if (usage == USAGE_S2K_SHA1)
+            print("20-byte SHA-1 hash is encrypted (not mapped)\n");
+        else
+            print("2-byte checksum is encrypted (not mapped)\n");
+    }
+
+    // No comparison with the held size: the encrypted part cannot be walked.
+    print("end-of-packet\n");
+    return 0;
+}

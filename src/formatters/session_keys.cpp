@@ -1,0 +1,121 @@
+// Formatters of the session-key packets (tags 1 and 3) and of the one-pass signature (tag 4).
+// The encrypted session key is located, not opened.
+#include "engine/mapper.h"
+#include "formatters/mpi_formats.h"
+#include "formatters/tag_selection.h"
+
+namespace {
+
+void readKeyId(PacketRecord& pr, uint64_t at) {
+    for (unsigned i = 0; i < 8; ++i)
+        pr.keyId[i] = CLYNPGPMap::octetAt(pr, at + i);
+}
+
+} // namespace
+
+int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
+    print("Tag(1): Public-Key Encrypted Session Key Packet\n");
+    if (tagSelected(pr, 1))
+        dumpData(pr, pr.data, pr.size);
+    pr.version = octetAt(pr, 0);
+    print("Version %d Format\n", pr.version);
+    if (pr.version != 3)
+        return ErrMsgRet(1, "*** Warning: version error");
+
+    readKeyId(pr, 1);
+    formatKeyId(pr);
+    pr.pubAlgorithm = octetAt(pr, 9);
+    formatPublicAlgorithm(pr);
+
+    pr.index = 10;
+    switch (pr.pubAlgorithm) {
+    case 1:
+    case 2:
+    case 3:
+        readMpiLength(pr);
+        print(MPI_FMT_RSA_ENCRYPTED, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
+        pr.index += pr.mpiTotal;
+        break;
+    case 16:
+    case 20:
+        readMpiLength(pr);
+        print(MPI_FMT_ELGAMAL_GK, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
+        pr.index += pr.mpiTotal;
+        readMpiLength(pr);
+        print(MPI_FMT_ELGAMAL_MYK, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
+        pr.index += pr.mpiTotal;
+        break;
+    default:
+        print("Unknown algorithm, cannot compute MPIs\n");
+        break;
+    }
+
+    if (pr.index == pr.size)
+        print("end-of-packet\n");
+    else
+        print("overflow/underflow: packet length %d, current index %d\n", pr.size, pr.index);
+    return 0;
+}
+
+int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
+    print("Tag(3): Symmetric-Key Encrypted Session Key Packet\n");
+    if (tagSelected(pr, 3))
+        dumpData(pr, pr.data, pr.size);
+    pr.version = octetAt(pr, 0);
+    print("Version %d Format\n", pr.version);
+    if (pr.version != 4)
+        return ErrMsgRet(1, "*** Warning: version error");
+
+    pr.symAlgorithm = octetAt(pr, 1);
+    formatSymmetricAlgorithm(pr);
+    pr.index = 2;
+    if (formatS2K(pr) != 0)
+        ErrMsgRet(1, "S2k error");
+
+    // Whatever follows the specifier is the encrypted session key.
+    if (pr.index < pr.size) {
+        print("Encrypted session key starts at +%zu for %zu bytes\n", size_t{pr.index},
+              size_t{pr.size - pr.index});
+        print("end-of-packet\n");
+    } else {
+        print("Packet does not contain Encrypted Session Key\n");
+    }
+    return 0;
+}
+
+// A wrong version is reported but the result stays 0.
+int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
+    print("Tag(4): One-Pass Signature Packet\n");
+    if (tagSelected(pr, 4))
+        dumpData(pr, pr.data, pr.size);
+    pr.version = octetAt(pr, 0);
+    print("Version %d Format\n", pr.version);
+    if (pr.version != 3) {
+        ErrMsgRet(1, "*** Warning: version error");
+        return 0;
+    }
+
+    pr.sigType = octetAt(pr, 1);
+    formatSignatureType(pr);
+    pr.hashAlgorithm = octetAt(pr, 2);
+    formatHashAlgorithm(pr);
+    pr.pubAlgorithm = octetAt(pr, 3);
+    formatPublicAlgorithm(pr);
+    readKeyId(pr, 4);
+    formatKeyId(pr);
+
+    uint8_t nested = octetAt(pr, 12);
+    print("nested octet flag 0x%02hhX\n", nested);
+    if (nested == 0)
+        print("next packet is another One-Pass Signature Packet\n");
+    else
+        print("next packet is not another One-Pass Signature Packet\n");
+
+    pr.index = 13;
+    if (pr.size == 13)
+        print("end-of-packet\n");
+    else
+        print("overflow/underflow: packet length %zu, current index %zu\n", size_t{pr.size},
+              size_t{pr.index});
+    return 0;
+}
