@@ -156,9 +156,13 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
             }
         }
 
+        static const char digits[] = "0123456789ABCDEF";
         char hex[11];
-        for (unsigned i = 0; i < lengthCount; ++i)
-            snprintf(hex + 2 * i, 3, "%02hhX", lengthOctets[i]);
+        for (unsigned i = 0; i < lengthCount; ++i) {
+            hex[2 * i] = digits[lengthOctets[i] >> 4];
+            hex[2 * i + 1] = digits[lengthOctets[i] & 0x0F];
+        }
+        hex[2 * lengthCount] = '\0';
         print("Packet: %u length octets: 0x%s\n", lengthCount, hex);
         print("Packet: length %u\n", length);
         pr.length = length;

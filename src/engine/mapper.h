@@ -64,6 +64,20 @@ class CLYNPGPMap {
         return n < pr.size - at ? n : pr.size - at;
     }
 
+    // The held octets of the n at `at` as uppercase hexadecimal digits, terminated; `out`
+    // holds 2 * n + 1 characters. Returns the number of octets written.
+    static size_t hexOctets(const PacketRecord& pr, uint64_t at, size_t n, char* out) {
+        static const char digits[] = "0123456789ABCDEF";
+        size_t held = heldFrom(pr, at, n);
+        for (size_t i = 0; i < held; ++i) {
+            uint8_t b = pr.data[at + i];
+            out[2 * i] = digits[b >> 4];
+            out[2 * i + 1] = digits[b & 0x0F];
+        }
+        out[2 * held] = '\0';
+        return held;
+    }
+
     // Field formatters.
     int ErrMsgRet(int rc, const char* text);
     void formatTimestamp(PacketRecord& pr);

@@ -81,10 +81,14 @@ void CLYNPGPMap::formatExpiration(PacketRecord& pr) {
 
 // The 8 octets in packet order, then the low-order half again as the short ID.
 void CLYNPGPMap::formatKeyId(PacketRecord& pr) {
-    const uint8_t* k = pr.keyId;
-    print(
-        "Key-ID: 0x%02hhX%02hhX%02hhX%02hhX%02hhX%02hhX%02hhX%02hhX (0x%02hhX%02hhX%02hhX%02hhX)\n",
-        k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[4], k[5], k[6], k[7]);
+    static const char digits[] = "0123456789ABCDEF";
+    char hex[17];
+    for (int i = 0; i < 8; ++i) {
+        hex[2 * i] = digits[pr.keyId[i] >> 4];
+        hex[2 * i + 1] = digits[pr.keyId[i] & 0x0F];
+    }
+    hex[16] = '\0';
+    print("Key-ID: 0x%s (0x%s)\n", hex, hex + 8);
 }
 
 // The bit count of the MPI at `index`; `index` stays where it is.

@@ -38,11 +38,17 @@ const KeyFlag KEY_FLAGS_SHOWN[] = {
     {0x80, "0x80 \"group key\"\n"},
 };
 
-// The data octets held in the packet, in hexadecimal on one line.
+// The data octets held in the packet, in hexadecimal on one line (written in pieces of at most
+// 256 octets, so that no piece exceeds one print).
 void printHexLine(CLYNPGPMap& m, const PacketRecord& pr, uint64_t at, uint64_t held) {
-    for (uint64_t i = 0; i < held; ++i)
-        m.print("%02hhX", CLYNPGPMap::octetAt(pr, at + i));
-    m.print("\n");
+    char hex[2 * 256 + 1];
+    do {
+        size_t piece = held < 256 ? static_cast<size_t>(held) : 256;
+        CLYNPGPMap::hexOctets(pr, at, piece, hex);
+        at += piece;
+        held -= piece;
+        m.print(held == 0 ? "%s\n" : "%s", hex);
+    } while (held > 0);
 }
 
 // The n data octets at `at` of a subpacket whose type is in `subpacketType`.

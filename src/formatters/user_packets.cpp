@@ -22,18 +22,21 @@ int CLYNPGPMap::formatUserId(PacketRecord& pr) {
         shown = MAX_USER_ID_SHOWN;
     }
 
-    // Lines of 64 characters between double quotes; unprintable octets show as full stops.
-    print("User ID: \"");
-    for (uint32_t i = 0; i < shown; ++i) {
-        print("%c", BYTE_TO_PRINTABLE[octetAt(pr, i)]);
-        if ((i + 1) % USER_ID_LINE == 0) {
-            print("\"\n");
-            if (i + 1 < shown)
-                print("         \"");
-        }
+    // Lines of 64 characters between double quotes, one print a line; unprintable octets show
+    // as full stops.
+    char line[16 + USER_ID_LINE];
+    for (uint32_t start = 0; start < shown; start += USER_ID_LINE) {
+        size_t n = 0;
+        const char* open = start == 0 ? "User ID: \"" : "         \"";
+        for (const char* c = open; *c != '\0'; ++c)
+            line[n++] = *c;
+        for (uint32_t i = start; i < shown && i < start + USER_ID_LINE; ++i)
+            line[n++] = BYTE_TO_PRINTABLE[octetAt(pr, i)];
+        line[n++] = '"';
+        line[n++] = '\n';
+        line[n] = '\0';
+        print("%s", line);
     }
-    if (shown % USER_ID_LINE != 0)
-        print("\"\n");
     return 0;
 }
 

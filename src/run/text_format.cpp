@@ -6,11 +6,13 @@
 
 namespace {
 
+// Writes up to size - 1 characters and counts all of them, as snprintf does.
 struct Writer {
     char* out;
     size_t size;
     size_t pos = 0;
 
+    size_t room() const { return pos + 1 < size ? size - 1 - pos : 0; }
     void put(char c) {
         if (pos + 1 < size)
             out[pos] = c;
@@ -19,15 +21,23 @@ struct Writer {
     void put(const char* s, size_t n) {
         if (n == 0)
             return;
-        if (pos + 1 < size) {
-            size_t room = size - 1 - pos;
-            memcpy(out + pos, s, n < room ? n : room);
+        size_t r = room();
+        size_t k = n < r ? n : r;
+        if (k <= 16) {
+            // Most pieces are a few characters: a plain loop beats a library call.
+            for (size_t i = 0; i < k; ++i)
+                out[pos + i] = s[i];
+        } else {
+            memcpy(out + pos, s, k);
         }
         pos += n;
     }
     void fill(char c, size_t n) {
-        for (size_t i = 0; i < n; ++i)
-            put(c);
+        if (n == 0)
+            return;
+        size_t r = room();
+        memset(out + pos, c, n < r ? n : r);
+        pos += n;
     }
     void finish() {
         if (size > 0)
@@ -110,13 +120,13 @@ int formatText(char* out, size_t size, const char* format, va_list args) {
     Writer w{out, size};
     const char* p = format;
     while (*p != '\0') {
-        const char* literal = p;
-        while (*p != '\0' && *p != '%')
-            ++p;
-        if (p != literal)
-            w.put(literal, static_cast<size_t>(p - literal));
-        if (*p == '\0')
+        const char* percent = strchr(p, '%');
+        if (percent == nullptr) {
+            w.put(p, strlen(p));
             break;
+        }
+        w.put(p, static_cast<size_t>(percent - p));
+        p = percent;
         ++p; // '%'
         if (*p == '%') {
             w.put('%');
