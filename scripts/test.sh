@@ -3,14 +3,16 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev
+scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev
 jobs=$(nproc)
 
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# Both builds include the Qt dialog; its tests run without a screen (offscreen platform).
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEVODA_BUILD_UI=ON >/dev/null
 cmake --build build/debug -j "$jobs"
 ctest --test-dir build/debug -j "$jobs" --output-on-failure
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEVODA_SANITIZE=ON >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEVODA_SANITIZE=ON \
+  -DVEVODA_BUILD_UI=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure

@@ -1,0 +1,7 @@
+// vevoda: the desktop dialog.
+#include "ui/vevoda_app.h"
+
+int main(int argc, char** argv) {
+    CVEVOdaApp app(argc, argv);
+    return app.initInstance();
+}

@@ -1,0 +1,102 @@
+#include "ui/modal_boxes.h"
+
+#include <utility>
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+MessageBoxHandler& messageBoxHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+OpenFileHandler& openFileHandler() {
+    static OpenFileHandler handler;
+    return handler;
+}
+
+ModalDialogHandler& modalDialogHandler() {
+    static ModalDialogHandler handler;
+    return handler;
+}
+
+PopupMenuHandler& popupMenuHandler() {
+    static PopupMenuHandler handler;
+    return handler;
+}
+
+void realMessageBox(const MessageBoxRequest& request) {
+    QMessageBox box(request.icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
+                    request.caption, request.text, QMessageBox::Ok, request.parent);
+    if (request.topmost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+QString realOpenFileName(const OpenFileRequest& request) {
+    QFileDialog dialog(request.parent);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(request.filters);
+    if (!request.filters.isEmpty())
+        dialog.selectNameFilter(request.filters.first());
+    if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
+    dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+QString applicationTitle() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void showMessageBox(QWidget* parent, const QString& text, BoxIcon icon, bool topmost) {
+    MessageBoxRequest request{parent, applicationTitle(), text, icon, topmost};
+    if (messageBoxHandler())
+        messageBoxHandler()(request);
+    else
+        realMessageBox(request);
+}
+
+QString askOpenFileName(const OpenFileRequest& request) {
+    if (openFileHandler())
+        return openFileHandler()(request);
+    return realOpenFileName(request);
+}
+
+int runModal(QDialog& dialog) {
+    if (modalDialogHandler())
+        return modalDialogHandler()(dialog);
+    return dialog.exec();
+}
+
+QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos) {
+    if (popupMenuHandler())
+        return popupMenuHandler()(menu, globalPos);
+    return menu.exec(globalPos);
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(messageBoxHandler(), std::move(handler));
+}
+
+OpenFileHandler setOpenFileHandler(OpenFileHandler handler) {
+    return std::exchange(openFileHandler(), std::move(handler));
+}
+
+ModalDialogHandler setModalDialogHandler(ModalDialogHandler handler) {
+    return std::exchange(modalDialogHandler(), std::move(handler));
+}
+
+PopupMenuHandler setPopupMenuHandler(PopupMenuHandler handler) {
+    return std::exchange(popupMenuHandler(), std::move(handler));
+}

@@ -1,0 +1,59 @@
+#include "ui/tag_table.h"
+
+const TagListEntry TAG_LIST[TAG_LIST_ENTRIES] = {
+    {"No Tags - No Tags have been selected", 0},
+    {"Tag 1   - Public-Key Encrypted Session Key Packet", 0x1},
+    {"Tag 2   - Signature Packet", 0x2},
+    {"Tag 3   - Symmetric-Key Encrypted Session Key Packet", 0x4},
+    {"Tag 4   - One-Pass Signature Packet", 0x8},
+    {"Tag 5   - Secret-Key Packet", 0x10},
+    {"Tag 6   - Public-Key Packet", 0x20},
+    {"Tag 7   - Secret-Subkey Packet", 0x40},
+    {"Tag 8   - Compressed Data Packet", 0x80},
+    {"Tag 9   - Symmetrically Encrypted Data Packet", 0x100},
+    {"Tag 10  - Marker Packet", 0x200},
+    {"Tag 11  - Literal Data Packet", 0x400},
+    {"Tag 12  - Trust Packet", 0x800},
+    {"Tag 13  - User ID Packet", 0x1000},
+    {"Tag 14  - Public-Subkey Packet", 0x2000},
+    {"Tag 17  - User Attribute Packet", 0x4000},
+    {"Tag 18  - Sym. Encrypted and Integrity Protected Data Packet", 0x8000},
+    {"Tag 19  - Modification Detection Code Packet", 0x10000},
+    {"Tag 60  - Private or Experimental Values 1", 0x20000},
+    {"Tag 61  - Private or Experimental Values 2", 0x40000},
+    {"Tag 62  - Private or Experimental Values 3", 0x80000},
+    {"Tag 63  - Private or Experimental Values 4", 0x100000},
+    {"ALL     - Process all Tags", 0xFFFFFF},
+    {"TagS    - Multiple Tags Selected", 0x1000000},
+};
+
+const TagBoxInfo TAG_BOXES[TAG_BOX_COUNT] = {
+    {1, 1032, 144, 43, 34, 10, false},  {2, 1033, 188, 43, 34, 10, false},
+    {3, 1034, 231, 43, 34, 10, false},  {4, 1035, 275, 43, 34, 10, true},
+    {5, 1036, 319, 43, 34, 10, true},   {6, 1037, 364, 43, 34, 10, false},
+    {7, 1038, 408, 43, 34, 10, false},  {8, 1039, 144, 63, 34, 10, false},
+    {9, 1040, 188, 63, 34, 10, false},  {10, 1041, 231, 63, 38, 10, false},
+    {11, 1042, 275, 63, 38, 10, false}, {12, 1044, 319, 63, 38, 10, false},
+    {13, 1045, 364, 63, 38, 10, false}, {14, 1046, 408, 62, 38, 10, false},
+    {17, 1049, 144, 83, 38, 10, false}, {18, 1060, 188, 83, 38, 10, false},
+    {19, 1061, 231, 83, 38, 10, false}, {60, 1050, 275, 83, 38, 10, false},
+    {61, 1051, 319, 83, 38, 10, false}, {62, 1052, 364, 83, 38, 10, false},
+    {63, 1053, 408, 83, 38, 10, false},
+};
+
+QString tagBoxLabel(int box) {
+    return QStringLiteral("Tag %1").arg(TAG_BOXES[box].tag);
+}
+
+QString tagBoxPacketName(int box) {
+    QString text = QString::fromLatin1(TAG_LIST[entryOfBox(box)].text);
+    return text.mid(text.indexOf(QStringLiteral("- ")) + 2);
+}
+
+QString tagBoxErrorMessage(int box) {
+    const char* format =
+        TAG_BOXES[box].comboTypo
+            ? "Error Matching Tag %1 With Name in COmbob Box, Combo Entry will be Wrong!"
+            : "Error Matching Tag %1 With Name in Combo Box, Combo Entry will be Wrong!";
+    return QString::fromLatin1(format).arg(TAG_BOXES[box].tag);
+}

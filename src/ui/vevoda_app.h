@@ -1,0 +1,12 @@
+// CVEVOdaApp: starts the program, runs the main dialog modally and ends when it closes.
+#pragma once
+
+#include <QApplication>
+
+class CVEVOdaApp : public QApplication {
+  public:
+    CVEVOdaApp(int& argc, char** argv);
+
+    // Runs the main dialog; the program ends when it closes. The dialog's result is not used.
+    int initInstance();
+};

@@ -1,0 +1,363 @@
+#include "ui/vevoda_dlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QShortcut>
+
+#include "run/mapping_run.h"
+#include "ui/about_dlg.h"
+#include "ui/app_icon.h"
+#include "ui/modal_boxes.h"
+#include "ui/results_view.h"
+#include "ui/tag_selection.h"
+#include "ui/tool_tip.h"
+
+namespace {
+
+void place(QWidget* control, int id, const char* name, const QRect& where) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setProperty("controlId", id);
+    control->setGeometry(where);
+}
+
+// Group boxes, labels and the separator: no id of their own where the template has none.
+QGroupBox* groupBox(QWidget* parent, int id, const char* name, const char* text,
+                    const QRect& where) {
+    auto* box = new QGroupBox(QString::fromLatin1(text), parent);
+    place(box, id, name, where);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QLabel* staticText(QWidget* parent, const char* name, const char* text, const QRect& where) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    place(label, -1, name, where);
+    return label;
+}
+
+QRadioButton* radio(QWidget* parent, QButtonGroup* group, int index, int id, const char* name,
+                    const char* text, const QRect& where) {
+    auto* button = new QRadioButton(QString::fromLatin1(text), parent);
+    place(button, id, name, where);
+    button->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    group->addButton(button, index);
+    return button;
+}
+
+QCheckBox* checkBox(QWidget* parent, int id, const char* name, const char* text,
+                    const QRect& where) {
+    auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+    place(box, id, name, where);
+    return box;
+}
+
+QPushButton* pushButton(QWidget* parent, int id, const char* name, const char* text,
+                        const QRect& where) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    place(button, id, name, where);
+    return button;
+}
+
+} // namespace
+
+CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
+    : QDialog(parent), units_(dialogFont()), toolTip_(std::make_unique<CQORToolTip>()) {
+    // The tooltip exists before the dialog's window: a free-standing pop-up.
+    toolTip_->create();
+    setObjectName(QStringLiteral("vevodaDialog"));
+    setProperty("controlId", 102);
+    setFont(dialogFont());
+    setSizeGripEnabled(false);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    createControls();
+    resize(units_.size(459, 428));
+    initDialog();
+}
+
+CVEVOdaDlg::~CVEVOdaDlg() {
+    versionInfo_.release();
+}
+
+void CVEVOdaDlg::createControls() {
+    const DialogUnits& u = units_;
+    groupBox(this, 1003, "typeGroup", "Type Options", u.rect(7, 7, 118, 69));
+    typeGroup_ = new QButtonGroup(this);
+    typeButtons_[0] =
+        radio(this, typeGroup_, 0, 1010, "dynamicRadio", "Dynamic", u.rect(15, 20, 91, 10));
+    typeButtons_[1] =
+        radio(this, typeGroup_, 1, 1004, "binaryRadio", "Binary Data", u.rect(14, 33, 91, 10));
+    typeButtons_[2] = radio(this, typeGroup_, 2, 1005, "base64Radio", "BASE64  --armor option",
+                            u.rect(15, 47, 91, 10));
+    typeButtons_[3] =
+        radio(this, typeGroup_, 3, 1006, "hexRadio", "Hex Chars", u.rect(15, 61, 91, 10));
+
+    groupBox(this, 1043, "outputGroup", "Output Length", u.rect(7, 78, 122, 56));
+    dumpGroup_ = new QButtonGroup(this);
+    dumpButtons_[0] = radio(this, dumpGroup_, 0, 1014, "dump2048Radio", "Dump first 2048 (Default)",
+                            u.rect(14, 90, 99, 10));
+    dumpButtons_[1] = radio(this, dumpGroup_, 1, 1008, "dump256Radio", "Only Dump first 256",
+                            u.rect(15, 105, 79, 10));
+    dumpButtons_[2] =
+        radio(this, dumpGroup_, 2, 1009, "dumpAllRadio", "Dump All Data", u.rect(15, 120, 61, 10));
+
+    groupBox(this, 1007, "dataGroup", "Data Options", u.rect(135, 7, 317, 93));
+    staticText(this, "tagsLabel", "Tags:", u.rect(144, 22, 19, 8));
+    tags_ = new CTagSelection(this, u);
+
+    groupBox(this, 1015, "debugGroup", "Debug Options", u.rect(135, 103, 317, 31));
+    debugAll_ = checkBox(this, 1017, "debugAllBox", "Debug All", u.rect(144, 116, 46, 10));
+    debugHeaders_ =
+        checkBox(this, 1018, "debugHeadersBox", "PGP Headers", u.rect(231, 116, 57, 10));
+    debugProcessing_ =
+        checkBox(this, 1019, "debugProcessingBox", "Processing", u.rect(319, 116, 50, 10));
+    debugIo_ = checkBox(this, 1020, "debugIoBox", "I/O", u.rect(408, 116, 27, 10));
+    connect(debugAll_, &QCheckBox::clicked, this, [this] { onDebugAllClicked(); });
+    connect(debugHeaders_, &QCheckBox::clicked, this,
+            [this] { onDebugBoxClicked(debugHeaders_, 1); });
+    connect(debugProcessing_, &QCheckBox::clicked, this,
+            [this] { onDebugBoxClicked(debugProcessing_, 2); });
+    connect(debugIo_, &QCheckBox::clicked, this, [this] { onDebugBoxClicked(debugIo_, 4); });
+
+    groupBox(this, 1022, "pathGroup", "File Path", u.rect(7, 138, 445, 36));
+    staticText(this, "fileNameLabel", "File Name:", u.rect(19, 154, 34, 8));
+    pathEdit_ = new QLineEdit(this);
+    place(pathEdit_, 1023, "pathEdit", u.rect(60, 153, 354, 12));
+    browseButton_ = pushButton(this, 1024, "browseButton", "...", u.rect(419, 152, 13, 14));
+    browseButton_->setAutoDefault(false);
+    connect(browseButton_, &QPushButton::clicked, this, &CVEVOdaDlg::onBrowse);
+
+    staticText(this, "resultsLabel", "Results:", u.rect(9, 179, 27, 8));
+    view_ = new CQORRichEdit(this);
+    place(view_, 1013, "resultsView", u.rect(7, 188, 445, 203));
+    separator_ = new QFrame(this);
+    place(separator_, 1025, "separatorLine", u.rect(7, 395, 445, 1));
+    separator_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    if (separator_->height() < 2)
+        separator_->resize(separator_->width(), 2); // an etched line needs two pixels
+
+    readButton_ = pushButton(this, 1, "readFileButton", "&Read File", u.rect(161, 402, 105, 19));
+    readButton_->setDefault(true);
+    connect(readButton_, &QPushButton::clicked, this, &CVEVOdaDlg::onProcess);
+    doneButton_ = pushButton(this, 2, "doneButton", "&Done", u.rect(402, 407, 50, 14));
+    doneButton_->setAutoDefault(false);
+    connect(doneButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The results view is bound to its control: it sets its first font once events run.
+    view_->bind();
+}
+
+void CVEVOdaDlg::initDialog() {
+    tags_->fillList();
+
+    versionInfo_.read();
+    setWindowTitle(QStringLiteral("VEVoda Packet Mapper %1")
+                       .arg(CQORVersionInfo::text(versionInfo_.fileVersion))
+                       .left(255));
+
+    options_ = loadSettings();
+    tags_->setBoxesFromSet(options_.selectedTags);
+    tags_->showSetInList(options_.selectedTags);
+
+    pathEdit_->setText(QString::fromStdU16String(options_.path));
+    showDebugMask();
+
+    // The window's system menu has no counterpart here: "&About VEVOda..." is on the
+    // dialog's own context menu and on F1.
+    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(about, &QShortcut::activated, this, [this] { onSystemCommand(IDM_ABOUTBOX); });
+
+    QIcon icon = applicationIcon();
+    setWindowIcon(icon);
+
+    setUpToolTips();
+
+    int type =
+        options_.fileTypeIndex >= 0 && options_.fileTypeIndex <= 3 ? options_.fileTypeIndex : 0;
+    int dump = options_.dumpIndex >= 0 && options_.dumpIndex <= 2 ? options_.dumpIndex : 0;
+    typeButtons_[type]->setChecked(true);
+    dumpButtons_[dump]->setChecked(true);
+
+    updateMinimumSize();
+    layoutReady_ = true;
+    tags_->list()->setFocus();
+}
+
+void CVEVOdaDlg::setUpToolTips() {
+    CQORToolTip& tip = *toolTip_;
+    tip.setTipBkColor(QColor(58, 110, 165));
+    tip.setTipTextColor(Qt::white);
+    tip.setMaxTipWidth(400);
+    tip.setAutoPopDelay(20000);
+    tip.addTool(pathEdit_, "Enter name of exported key file");
+    tip.addTool(browseButton_, "Click on this button to search for a key file");
+    tip.addTool(debugAll_, "Turns on all debug information");
+    tip.addTool(debugHeaders_, "Debug PGP Header procession");
+    tip.addTool(debugProcessing_, "Debug PGP processing");
+    tip.addTool(debugIo_, "Debug I/O processing");
+    tip.addTool(typeButtons_[0], "File Type is to be determined Dynamically");
+    tip.addTool(typeButtons_[1], "File Type is Binary");
+    tip.addTool(typeButtons_[2], "File type is Base64 encoded (used --armor option)");
+    tip.addTool(typeButtons_[3], "File Type is hexadecimal characters");
+    tip.addTool(view_, "Results Output Here, Right-click of options");
+    tip.addTool(readButton_, "Open File and process contents");
+    tip.addTool(doneButton_, "Exit Program");
+    tip.addTool(tags_->list(), "Select the Tag to Decode/Process");
+    for (int b = 0; b < TAG_BOX_COUNT; ++b)
+        tip.addTool(tags_->box(b), tagBoxPacketName(b).toLatin1().constData());
+    tip.addTool(dumpButtons_[0], "Dump First 2048 Bytes of the Data");
+    tip.addTool(dumpButtons_[1], "Dump only the first 256 Bytes of the Data");
+    tip.addTool(dumpButtons_[2], "Dump All of the Data");
+    tip.activate(true);
+}
+
+void CVEVOdaDlg::showDebugMask() {
+    int mask = options_.debugMask;
+    bool some = mask >= 1 && mask <= 7;
+    debugAll_->setChecked(mask == 7);
+    debugHeaders_->setChecked(some && (mask & 1));
+    debugProcessing_->setChecked(some && (mask & 2));
+    debugIo_->setChecked(some && (mask & 4));
+}
+
+void CVEVOdaDlg::onDebugAllClicked() {
+    bool on = debugAll_->isChecked();
+    debugHeaders_->setChecked(on);
+    debugProcessing_->setChecked(on);
+    debugIo_->setChecked(on);
+    options_.debugMask = on ? 7 : 0;
+}
+
+void CVEVOdaDlg::onDebugBoxClicked(QCheckBox* box, int bit) {
+    if (!box->isChecked()) {
+        debugAll_->setChecked(false);
+        options_.debugMask &= ~bit;
+        return;
+    }
+    if (debugHeaders_->isChecked() && debugProcessing_->isChecked() && debugIo_->isChecked()) {
+        debugAll_->setChecked(true);
+        options_.debugMask = 7;
+    } else {
+        options_.debugMask |= bit;
+    }
+}
+
+void CVEVOdaDlg::exchangeRadioGroups() {
+    options_.fileTypeIndex = typeGroup_->checkedId();
+    options_.dumpIndex = dumpGroup_->checkedId();
+}
+
+void CVEVOdaDlg::onProcess() {
+    exchangeRadioGroups();
+
+    RunRequest request;
+    request.path = pathEdit_->text().toStdString();
+    request.fileTypeIndex = options_.fileTypeIndex;
+    request.dumpIndex = options_.dumpIndex;
+    request.debugIo = debugIo_->isChecked();
+    request.debugHeaders = debugHeaders_->isChecked();
+    request.debugProcessing = debugProcessing_->isChecked();
+    uint32_t tagSet = 0;
+    tags_->gatherSet(&tagSet);
+    request.tagSet = tagSet;
+
+    RunHooks hooks;
+    hooks.applyColourScheme = [this] { view_->applyRunColours(); };
+    hooks.storeSettings = [this, tagSet] {
+        options_.path = pathEdit_->text().toStdU16String();
+        options_.selectedTags = tagSet;
+        storeSettings(options_);
+    };
+    hooks.showMessage = [this](const char* text) {
+        showMessageBox(this, QString::fromUtf8(text), BoxIcon::Exclamation, true);
+    };
+
+    // The map goes into the view in large pieces; the run holds the dialog's thread.
+    view_->beginBatch();
+    runMapping(request, *view_, hooks);
+    view_->endBatch();
+}
+
+void CVEVOdaDlg::onBrowse() {
+    QString text = pathEdit_->text().left(259);
+    int slash = text.lastIndexOf(QLatin1Char('/'));
+    OpenFileRequest request;
+    request.parent = this;
+    request.directory = slash >= 0 ? text.left(slash + 1) : QString();
+    request.fileName = text;
+    request.filters = {QStringLiteral("All PGP Files(*.pgp *.asc)"),
+                       QStringLiteral("PGP Files(*.pgp)"), QStringLiteral("Armor(*.asc)"),
+                       QStringLiteral("All(*)")};
+    QString chosen = askOpenFileName(request);
+    if (!chosen.isEmpty())
+        pathEdit_->setText(chosen);
+}
+
+void CVEVOdaDlg::onSystemCommand(int id) {
+    if (id != IDM_ABOUTBOX)
+        return;
+    CAboutDlg about(this);
+    runModal(about);
+}
+
+void CVEVOdaDlg::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("dialogMenu"));
+    QAction* about = menu.addAction(QStringLiteral("&About VEVOda..."));
+    about->setData(IDM_ABOUTBOX);
+    QAction* chosen = runPopupMenu(menu, e->globalPos());
+    if (chosen != nullptr)
+        onSystemCommand(chosen->data().toInt());
+}
+
+QSize CVEVOdaDlg::minimumClientSize() const {
+    QSize frame = frameGeometry().size() - size();
+    return units_.size(470, 452) - frame;
+}
+
+void CVEVOdaDlg::updateMinimumSize() {
+    setMinimumSize(minimumClientSize());
+}
+
+void CVEVOdaDlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    updateMinimumSize();
+}
+
+void CVEVOdaDlg::moveEvent(QMoveEvent* e) {
+    QDialog::moveEvent(e);
+    // The frame is known once the window manager has framed the window.
+    if (isVisible())
+        updateMinimumSize();
+}
+
+void CVEVOdaDlg::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (layoutReady_)
+        layoutControls(e->size().width(), e->size().height());
+}
+
+void CVEVOdaDlg::layoutControls(int width, int height) {
+    const DialogUnits& u = units_;
+    int left = u.x(7);
+    int top = u.y(188);
+    view_->setGeometry(left, top, width - 2 * left, height - top - u.y(38));
+
+    int lineTop = view_->geometry().bottom() + 1 + u.x(4);
+    separator_->setGeometry(u.x(7), lineTop, width - u.x(14), separator_->height());
+
+    QSize read = readButton_->size();
+    readButton_->move(width / 2 - read.width() / 2, lineTop + u.x(7));
+    QSize done = doneButton_->size();
+    doneButton_->move(width - done.width() - u.x(7), lineTop + u.y(12));
+}

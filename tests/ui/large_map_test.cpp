@@ -1,0 +1,104 @@
+// A keyring of several megabytes mapped in the dialog: the whole map lands in the view, in
+// order, in time that grows with the map's size and not with its square.
+#include <memory>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include "ui/results_view.h"
+#include "ui/vevoda_dlg.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// A keyring of `copies` times the fixture keyring: real packets, as many as wanted.
+QString makeKeyring(const QString& folder, int copies) {
+    QFile one(fixturePath("keyring.gpg"));
+    if (!one.open(QIODevice::ReadOnly))
+        qFatal("no fixture keyring");
+    QByteArray keys = one.readAll();
+    QString path = folder + QStringLiteral("/keyring-%1.gpg").arg(copies);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    for (int i = 0; i < copies; ++i)
+        out.write(keys);
+    return path;
+}
+
+struct Timed {
+    qint64 ms;
+    QString text;
+};
+
+Timed mapInDialog(const QString& path) {
+    CVEVOdaDlg dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    control<QLineEdit>(dialog, "pathEdit")->setText(path);
+    QElapsedTimer timer;
+    timer.start();
+    clickControl(controlNamed(dialog, "readFileButton"));
+    QCoreApplication::processEvents(); // and shown: the view lays out what is in sight
+    Timed t{timer.elapsed(), {}};
+    t.text = viewText(dialog.resultsView());
+    return t;
+}
+
+qint64 mapToFile(const QString& path, const QString& out) {
+    QProcess map;
+    map.setStandardOutputFile(out);
+    QElapsedTimer timer;
+    timer.start();
+    map.start(QStringLiteral(VEVODA_MAP_PATH),
+              {"--type", "binary", "--debug", "headers,processing", "--tags", "13", path});
+    map.waitForFinished(300000);
+    return timer.elapsed();
+}
+
+} // namespace
+
+class LargeMapTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { home_ = std::make_unique<TempConfigHome>(); }
+    void cleanup() { home_.reset(); }
+
+    void largeKeyringMapsInLinearTime() {
+        // Copies of the 800-byte fixture in the large keyring; VEVODA_LARGE_COPIES=5000 maps
+        // one of 4 MB.
+        const int copies = qEnvironmentVariableIntValue("VEVODA_LARGE_COPIES") > 0
+                               ? qEnvironmentVariableIntValue("VEVODA_LARGE_COPIES")
+                               : 2000;
+        QString small = makeKeyring(home_->path(), copies / 4);
+        QString large = makeKeyring(home_->path(), copies / 4 * 4);
+
+        Timed one = mapInDialog(small);
+        Timed four = mapInDialog(large);
+        QString cliOut = home_->path() + QStringLiteral("/map.txt");
+        qint64 cliMs = mapToFile(large, cliOut);
+        QFile cli(cliOut);
+        QVERIFY(cli.open(QIODevice::ReadOnly));
+        QByteArray expected = cli.readAll();
+
+        qInfo("keyring of %lld bytes: map of %lld bytes shown in the view in %lld ms; "
+              "vevoda-map wrote it to a file in %lld ms; a quarter of it took %lld ms in the view",
+              QFileInfo(large).size(), static_cast<long long>(expected.size()), four.ms, cliMs,
+              one.ms);
+        QCOMPARE(four.text, shownText(expected));
+        QVERIFY(one.text.endsWith(QLatin1String("closing file\n")));
+        // Four times the input takes about four times as long; a square would take sixteen.
+        QVERIFY2(four.ms < 9 * qMax<qint64>(one.ms, 50),
+                 qPrintable(QStringLiteral("%1 ms vs %2 ms").arg(four.ms).arg(one.ms)));
+    }
+
+  private:
+    std::unique_ptr<TempConfigHome> home_;
+};
+
+QTEST_MAIN(LargeMapTest)
+#include "large_map_test.moc"
