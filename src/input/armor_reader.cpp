@@ -33,6 +33,20 @@ constexpr std::array<int8_t, 256> makeAlphabetValues() {
 }
 constexpr std::array<int8_t, 256> ALPHABET_VALUES = makeAlphabetValues();
 
+// The value of a character already shifted to its place in a group of four (18, 12, 6 or 0
+// bits), or INVALID for a character outside the alphabet: one OR of four lookups decodes a
+// group and tells whether it needs a closer look.
+constexpr uint32_t INVALID = 0x80000000u;
+constexpr std::array<uint32_t, 256> makePlacedValues(int shift) {
+    std::array<uint32_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[c] =
+            ALPHABET_VALUES[c] < 0 ? INVALID : static_cast<uint32_t>(ALPHABET_VALUES[c]) << shift;
+    return values;
+}
+constexpr std::array<uint32_t, 256> PLACED[4] = {makePlacedValues(18), makePlacedValues(12),
+                                                 makePlacedValues(6), makePlacedValues(0)};
+
 // CRC-24 of each byte value placed in the top eight of the 24 bits: eight bitwise steps.
 constexpr std::array<uint32_t, 256> makeCrc24Table() {
     std::array<uint32_t, 256> table{};
@@ -48,6 +62,24 @@ constexpr std::array<uint32_t, 256> makeCrc24Table() {
     return table;
 }
 constexpr std::array<uint32_t, 256> CRC24_TABLE = makeCrc24Table();
+
+// Three octets at a time: XORed into the 24-bit state, they leave a state whose next 24 shifts
+// are linear in it, so one lookup per octet position gives the CRC after all three.
+constexpr std::array<uint32_t, 256> makeCrc24Step3(int position) {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        uint32_t crc = b << (8 * position);
+        for (int bit = 0; bit < 24; ++bit) {
+            crc <<= 1;
+            if (crc & 0x1000000)
+                crc ^= CRC24_POLY;
+        }
+        table[b] = crc & 0xFFFFFF;
+    }
+    return table;
+}
+constexpr std::array<uint32_t, 256> CRC24_STEP3[3] = {makeCrc24Step3(0), makeCrc24Step3(1),
+                                                      makeCrc24Step3(2)};
 
 bool startsWith(const char* line, const char* prefix) {
     return strncmp(line, prefix, strlen(prefix)) == 0;
@@ -173,12 +205,12 @@ int CLYNPGPMap::get_B64_chunk(PacketRecord& pr, InputRecord& ir) {
 
     // The token: up to the next blank or the end of the line; what follows a blank is ignored.
     const uint8_t* token = ir.bufferPos;
-    uint32_t tokenLength = 0;
-    while (ir.bufferLeft > 0 && *ir.bufferPos != ' ') {
-        ++ir.bufferPos;
-        --ir.bufferLeft;
-        ++tokenLength;
-    }
+    const void* blank = memchr(ir.bufferPos, ' ', ir.bufferLeft);
+    uint32_t tokenLength = blank == nullptr
+                               ? ir.bufferLeft
+                               : static_cast<uint32_t>(static_cast<const uint8_t*>(blank) - token);
+    ir.bufferPos += tokenLength;
+    ir.bufferLeft -= tokenLength;
     if (tokenLength == 0) {
         print("%s logic error on record number %u\n", CHUNK, ir.requests);
         ir.status = IO_DATA_ERROR;
@@ -265,13 +297,25 @@ int CLYNPGPMap::get_B64_decode(const char* text, size_t length, uint8_t* out, ui
         }
     }
 
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
     for (size_t g = 0; g < length; g += 4) {
+        uint32_t word =
+            PLACED[0][t[g]] | PLACED[1][t[g + 1]] | PLACED[2][t[g + 2]] | PLACED[3][t[g + 3]];
+        if (!(word & INVALID)) {
+            *out++ = static_cast<uint8_t>(word >> 16);
+            *out++ = static_cast<uint8_t>(word >> 8);
+            *out++ = static_cast<uint8_t>(word);
+            continue;
+        }
         int values[4];
-        char invalid = 0;
+        for (int i = 0; i < 4; ++i)
+            values[i] = ALPHABET_VALUES[static_cast<unsigned char>(text[g + i])];
+        // '=' counts as 0 in the last two places; anything else outside the alphabet is
+        // reported, the last such character of the group.
         bool bad = false;
+        char invalid = 0;
         for (int i = 0; i < 4; ++i) {
             char c = text[g + i];
-            values[i] = ALPHABET_VALUES[static_cast<unsigned char>(c)];
             if (values[i] < 0 && i >= 2 && c == '=')
                 values[i] = 0;
             if (values[i] < 0) {
@@ -292,8 +336,14 @@ int CLYNPGPMap::get_B64_decode(const char* text, size_t length, uint8_t* out, ui
 }
 
 void CLYNPGPMap::update_crc24(InputRecord& ir) {
-    uint32_t crc = ir.crc24;
-    for (uint32_t i = 0; i < ir.decodedLeft; ++i)
-        crc = (crc << 8) ^ CRC24_TABLE[((crc >> 16) ^ ir.decoded[i]) & 0xFF];
+    uint32_t crc = ir.crc24 & 0xFFFFFF;
+    const uint8_t* b = ir.decoded;
+    uint32_t i = 0;
+    for (; i + 3 <= ir.decodedLeft; i += 3) {
+        uint32_t x = crc ^ ((uint32_t{b[i]} << 16) | (uint32_t{b[i + 1]} << 8) | b[i + 2]);
+        crc = CRC24_STEP3[2][x >> 16] ^ CRC24_STEP3[1][(x >> 8) & 0xFF] ^ CRC24_STEP3[0][x & 0xFF];
+    }
+    for (; i < ir.decodedLeft; ++i)
+        crc = ((crc << 8) ^ CRC24_TABLE[((crc >> 16) ^ b[i]) & 0xFF]) & 0xFFFFFF;
     ir.crc24 = crc & 0xFFFFFF;
 }

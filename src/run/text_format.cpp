@@ -6,6 +6,28 @@
 
 namespace {
 
+// Copies n bytes with a few word moves instead of a library call; n is usually short.
+inline void copyShort(char* dst, const char* src, size_t n) {
+    if (n >= 16) {
+        memcpy(dst, src, n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        memcpy(&a, src, 8);
+        memcpy(&b, src + n - 8, 8);
+        memcpy(dst, &a, 8);
+        memcpy(dst + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        memcpy(&a, src, 4);
+        memcpy(&b, src + n - 4, 4);
+        memcpy(dst, &a, 4);
+        memcpy(dst + n - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = src[i];
+    }
+}
+
 // Writes up to size - 1 characters and counts all of them, as snprintf does.
 struct Writer {
     char* out;
@@ -19,16 +41,12 @@ struct Writer {
         ++pos;
     }
     void put(const char* s, size_t n) {
-        if (n == 0)
-            return;
-        size_t r = room();
-        size_t k = n < r ? n : r;
-        if (k <= 16) {
-            // Most pieces are a few characters: a plain loop beats a library call.
-            for (size_t i = 0; i < k; ++i)
-                out[pos + i] = s[i];
+        if (pos + n < size) {
+            copyShort(out + pos, s, n);
         } else {
-            memcpy(out + pos, s, k);
+            size_t r = room();
+            if (r > 0)
+                memcpy(out + pos, s, n < r ? n : r);
         }
         pos += n;
     }
@@ -75,26 +93,25 @@ void putPadded(Writer& w, const Spec& spec, const char* prefix, size_t prefixLen
 
 void putInteger(Writer& w, const Spec& spec, bool isSigned, bool negative, unsigned long long v,
                 char conv) {
-    char digits[24];
-    size_t n = 0;
-    char tmp[24];
+    // Digits are written backwards from the end of the buffer.
+    char buffer[24];
+    char* end = buffer + sizeof buffer;
+    char* d = end;
     if (conv == 'x' || conv == 'X') {
         const char* set = conv == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
         do {
-            tmp[n++] = set[v & 15];
+            *--d = set[v & 15];
             v >>= 4;
         } while (v != 0);
     } else {
         do {
-            tmp[n++] = static_cast<char>('0' + v % 10);
+            *--d = static_cast<char>('0' + v % 10);
             v /= 10;
         } while (v != 0);
     }
-    bool zeroValue = n == 1 && tmp[0] == '0';
+    bool zeroValue = end - d == 1 && *d == '0';
     if (zeroValue && spec.precision == 0)
-        n = 0;
-    for (size_t i = 0; i < n; ++i)
-        digits[i] = tmp[n - 1 - i];
+        d = end;
 
     char prefix[2];
     size_t prefixLen = 0;
@@ -109,7 +126,11 @@ void putInteger(Writer& w, const Spec& spec, bool isSigned, bool negative, unsig
         prefix[prefixLen++] = '0';
         prefix[prefixLen++] = conv;
     }
-    putPadded(w, spec, prefix, prefixLen, digits, n);
+    size_t n = static_cast<size_t>(end - d);
+    if (prefixLen == 0 && spec.width == 0 && spec.precision < 0)
+        w.put(d, n);
+    else
+        putPadded(w, spec, prefix, prefixLen, d, n);
 }
 
 } // namespace
@@ -130,6 +151,43 @@ int formatText(char* out, size_t size, const char* format, va_list args) {
         ++p; // '%'
         if (*p == '%') {
             w.put('%');
+            ++p;
+            continue;
+        }
+        // The plain conversions, without flags, width or length, are the common case.
+        if (*p == 's') {
+            const char* text = va_arg(args, const char*);
+            if (text == nullptr) {
+                int n = vsnprintf(out, size, format, original);
+                va_end(original);
+                return n;
+            }
+            w.put(text, strlen(text));
+            ++p;
+            continue;
+        }
+        if (*p == 'd' || *p == 'u') {
+            char buffer[12];
+            char* end = buffer + sizeof buffer;
+            char* d = end;
+            unsigned v;
+            if (*p == 'd') {
+                int i = va_arg(args, int);
+                v = i < 0 ? 0u - static_cast<unsigned>(i) : static_cast<unsigned>(i);
+                do {
+                    *--d = static_cast<char>('0' + v % 10);
+                    v /= 10;
+                } while (v != 0);
+                if (i < 0)
+                    *--d = '-';
+            } else {
+                v = va_arg(args, unsigned);
+                do {
+                    *--d = static_cast<char>('0' + v % 10);
+                    v /= 10;
+                } while (v != 0);
+            }
+            w.put(d, static_cast<size_t>(end - d));
             ++p;
             continue;
         }
@@ -205,8 +263,8 @@ int formatText(char* out, size_t size, const char* format, va_list args) {
                 v = va_arg(args, int);
                 break;
             }
-            unsigned long long magnitude =
-                v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v)
+                                                 : static_cast<unsigned long long>(v);
             putInteger(w, spec, true, v < 0, magnitude, 'd');
             break;
         }
@@ -259,8 +317,8 @@ int formatText(char* out, size_t size, const char* format, va_list args) {
                 unsupported = true;
                 break;
             }
-            size_t n = spec.precision >= 0 ? strnlen(s, static_cast<size_t>(spec.precision))
-                                           : strlen(s);
+            size_t n =
+                spec.precision >= 0 ? strnlen(s, static_cast<size_t>(spec.precision)) : strlen(s);
             Spec sp = spec;
             sp.precision = -1;
             putPadded(w, sp, nullptr, 0, s, n);
