@@ -16,7 +16,7 @@ rm -rf "$seeds" && mkdir -p "$seeds"
 # (all tags dumped).
 i=0
 for f in $(find tests/golden tests/fixtures tests/regressions -type f \
-             ! -name '*.md' ! -name '*.txt' ! -name '*.cpp' ! -name '*.sh' \
+             ! -name '*.md' ! -name '*.txt' ! -name '*.cpp' ! -name '*.sh' ! -name '*.py' \
              ! -name args ! -name status 2>/dev/null); do
   i=$((i + 1))
   { printf '\004'; head -c 65536 "$f"; } > "$seeds/seed-$i"
