@@ -64,6 +64,27 @@ class CLYNPGPMap {
         return n < pr.size - at ? n : pr.size - at;
     }
 
+    // The one-, two- or five-octet length at `at`, coded as packet lengths are (user attribute
+    // sub-packets and signature subpackets use it). False for a partial-length code (224 to
+    // 254), which those never allow.
+    static bool subLengthAt(const PacketRecord& pr, uint64_t at, uint32_t* length,
+                            unsigned* lengthOctets) {
+        uint32_t first = octetAt(pr, at);
+        if (first <= 191) {
+            *length = first;
+            *lengthOctets = 1;
+        } else if (first <= 223) {
+            *length = (first - 192) * 256 + 192 + octetAt(pr, at + 1);
+            *lengthOctets = 2;
+        } else if (first == 255) {
+            *length = uintAt(pr, at + 1, 4);
+            *lengthOctets = 5;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     // The held octets of the n at `at` as uppercase hexadecimal digits, terminated; `out`
     // holds 2 * n + 1 characters. Returns the number of octets written.
     static size_t hexOctets(const PacketRecord& pr, uint64_t at, size_t n, char* out) {

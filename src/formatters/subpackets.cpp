@@ -140,19 +140,9 @@ int CLYNPGPMap::formatSubpackets(PacketRecord& pr) {
     const uint64_t areaEnd = uint64_t{pr.index} + 2 + pr.areaLength;
     uint64_t pos = uint64_t{pr.index} + 2;
     while (pos < areaEnd) {
-        uint32_t first = octetAt(pr, pos);
         uint32_t length;
         unsigned lengthOctets;
-        if (first <= 191) {
-            length = first;
-            lengthOctets = 1;
-        } else if (first <= 223) {
-            length = (first - 192) * 256 + 192 + octetAt(pr, pos + 1);
-            lengthOctets = 2;
-        } else if (first == 255) {
-            length = uintAt(pr, pos + 1, 4);
-            lengthOctets = 5;
-        } else {
+        if (!subLengthAt(pr, pos, &length, &lengthOctets)) {
             print("Partial Body Length not allowed for signature sub-packets\n");
             return -1;
         }

@@ -50,19 +50,9 @@ int CLYNPGPMap::formatUserAttribute(PacketRecord& pr) {
 
     uint64_t index = 0;
     while (index < pr.size) {
-        uint32_t c = octetAt(pr, index);
-        uint64_t length;
+        uint32_t length;
         unsigned lengthOctets;
-        if (c <= 191) {
-            length = c;
-            lengthOctets = 1;
-        } else if (c <= 223) {
-            length = (c - 192) * 256 + 192 + octetAt(pr, index + 1);
-            lengthOctets = 2;
-        } else if (c == 255) {
-            length = uintAt(pr, index + 1, 4);
-            lengthOctets = 5;
-        } else {
+        if (!subLengthAt(pr, index, &length, &lengthOctets)) {
             print("Partial Body Length not allowed for User Attribute sub-packets\n");
             pr.index = static_cast<uint32_t>(index);
             return -1;
