@@ -139,7 +139,8 @@ void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
 int CLYNPGPMap::formatSubpackets(PacketRecord& pr) {
     const uint64_t areaEnd = uint64_t{pr.index} + 2 + pr.areaLength;
     uint64_t pos = uint64_t{pr.index} + 2;
-    while (pos < areaEnd) {
+    // A subpacket that would start past the held octets does not exist: the walk ends there.
+    while (pos < areaEnd && pos < pr.size) {
         uint32_t length;
         unsigned lengthOctets;
         if (!subLengthAt(pr, pos, &length, &lengthOctets)) {

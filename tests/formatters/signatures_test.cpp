@@ -357,6 +357,15 @@ INSTANTIATE_TEST_SUITE_P(
                 TAIL_HEAD + "Left 16 bits of hash 0x0000\n" +
                 "(MPI) signature length  0x0000     0 (bits)  0x0000     0 (bytes)  at +17\n"
                 "overflow/underflow: packet length 13, current index 19\n"},
+        // An area longer than the packet: the walk ends where the held octets end, instead of
+        // printing a zero-length subpacket for every missing octet.
+        OverrunCase{
+            "area_past_the_packet", hexBytes("04 00 01 08 0010 01 1E"),
+            V4_HEAD + "Total *Hashed* sub-packet length 16\n" +
+                sub("1", 30, " features (RFC4880)") + "Total *Unhashed* sub-packet length 0\n" +
+                TAIL_HEAD + "Left 16 bits of hash 0x0000\n" +
+                "(MPI) signature length  0x0000     0 (bits)  0x0000     0 (bytes)  at +26\n"
+                "overflow/underflow: packet length 8, current index 28\n"},
         // The issuer key ID reads 8 octets whatever the length; missing ones are 0.
         OverrunCase{
             "issuer_past_the_packet", hexBytes("04 00 01 08 0004 09 10 0123"),
