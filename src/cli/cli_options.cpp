@@ -37,10 +37,11 @@ bool parseTags(const std::string& list, uint32_t& set) {
         if (end == std::string::npos)
             end = list.size();
         std::string item = list.substr(start, end - start);
-        char* stop = nullptr;
-        long tag = item.empty() ? -1 : strtol(item.c_str(), &stop, 10);
-        if (item.empty() || *stop != '\0' || tag < 0 || tag > 63)
+        // Digits only: no blanks, no sign.
+        if (item.empty() || item.size() > 2 ||
+            item.find_first_not_of("0123456789") != std::string::npos)
             return false;
+        long tag = strtol(item.c_str(), nullptr, 10);
         uint32_t bit = tagBoxBit(static_cast<int>(tag));
         if (bit == 0)
             return false;
@@ -87,7 +88,7 @@ uint32_t tagBoxBit(int tag) {
 }
 
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
-    bool haveFile = false;
+    bool& haveFile = options.haveFile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -105,6 +106,10 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             value = argv[++i];
         }
 
+        if ((arg == "--help" || arg == "--version") && takesValue) {
+            error = "option " + arg + " takes no value";
+            return false;
+        }
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {

@@ -10,6 +10,7 @@ struct CliOptions {
     RunRequest request;
     bool help = false;
     bool version = false;
+    bool haveFile = false; // a FILE argument was given (it may be empty)
 };
 
 // Fills `options` from argv; on a bad option or value returns false with a one-line error.

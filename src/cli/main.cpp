@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         puts("vevoda-map " VEVODA_VERSION);
         return 0;
     }
-    if (options.request.path.empty())
+    if (!options.haveFile)
         options.request.path = VEVODA_SAMPLE;
 
     // On a terminal, bytes from the file must not act as control sequences.

@@ -34,11 +34,15 @@ uint32_t writeError(int err) {
 }
 
 // Names become lines of the file: a control character in one could not be written back.
+// A name must be one line of the file and come back as it was written: no control
+// characters, no unpaired surrogates (they would all read back as U+FFFD and collide).
 bool writableName(std::u16string_view name) {
     for (char16_t u : name)
         if (u < 0x20)
             return false;
-    return true;
+    bool exact = true;
+    utf16ToUtf8(name, &exact);
+    return exact;
 }
 
 bool fullPath(RegRoot root, std::u16string_view path, std::string& out) {

@@ -65,6 +65,9 @@ int CQORRegAcc::queryInView(RegRoot root, const char16_t* keyPath, const char16_
     if (uint32_t err = key->queryValue(valueName, &found, data, &bytes)) {
         memset(data, 0, capacity);
         *size = 0;
+        // A value of another type is a type mismatch, also when it would not fit.
+        if (err == REG_ERR_MORE_DATA && wanted != REG_TYPE_NONE && found != wanted)
+            err = REG_ERR_BAD_FORMAT;
         lastError = err;
         return 0;
     }

@@ -49,6 +49,13 @@ TEST(Cli, OptionsFillTheRequest) {
     EXPECT_FALSE(options.request.debugProcessing);
     EXPECT_EQ(options.request.path, "key.asc");
 
+    CliOptions empty;
+    ASSERT_TRUE(parse({""}, empty, error));
+    EXPECT_TRUE(empty.haveFile); // an empty FILE is a file name, not "no file"
+    CliOptions none;
+    ASSERT_TRUE(parse({"--dump", "256"}, none, error));
+    EXPECT_FALSE(none.haveFile);
+
     CliOptions defaults;
     ASSERT_TRUE(parse({"k"}, defaults, error));
     EXPECT_EQ(defaults.request.fileTypeIndex, 0);
@@ -65,7 +72,12 @@ TEST(Cli, BadOptionsAreRefused) {
                                           {"--debug", "verbose", "f"},
                                           {"--frobnicate"},
                                           {"a", "b"},
-                                          {"--tags"}}) {
+                                          {"--tags"},
+                                          {"--tags", " 5", "f"},
+                                          {"--tags", "+5", "f"},
+                                          {"--tags", "005", "f"},
+                                          {"--help=x"},
+                                          {"--version=9"}}) {
         CliOptions options;
         std::string error;
         EXPECT_FALSE(parse(args, options, error)) << args[0];

@@ -106,12 +106,20 @@ TEST_F(FileStoreTest, QueriesFollowTheRegistrysSizeRules) {
     EXPECT_EQ(store.openKey(RegRoot::None, KEY, RegView::Default, parent), REG_ERR_INVALID_HANDLE);
 }
 
-TEST_F(FileStoreTest, RefusesNamesThatCouldNotBeWrittenAsOneLine) {
+TEST_F(FileStoreTest, RefusesNamesThatCouldNotBeWrittenAsOneLineOrReadBackAsWritten) {
     std::unique_ptr<RegistryKey> k;
     EXPECT_EQ(store.createKey(RegRoot::CurrentUser, u"A\nB", RegView::Default, k),
               REG_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(store.createKey(RegRoot::CurrentUser,
+                              u"A\xD800"
+                              u"B",
+                              RegView::Default, k),
+              REG_ERR_INVALID_PARAMETER);
     EXPECT_EQ(setDword(store, u"A\rB", 1), REG_ERR_INVALID_PARAMETER);
     EXPECT_EQ(getDword(store, u"A\rB"), ~0u);
+    // Two names with different unpaired surrogates would both be stored as U+FFFD.
+    EXPECT_EQ(setDword(store, u"x\xD800", 1), REG_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(setDword(store, u"x\xDC00", 2), REG_ERR_INVALID_PARAMETER);
 }
 
 TEST_F(FileStoreTest, StoringTheSameValueAgainLeavesTheFileAlone) {

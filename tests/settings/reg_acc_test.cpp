@@ -42,6 +42,14 @@ TEST_F(RegAccTest, ADwordStoredAsAStringIsRefusedAndTheDefaultTakesItsPlace) {
     EXPECT_EQ(n, 2u);
 }
 
+TEST_F(RegAccTest, ALongStringReadAsADwordIsATypeMismatchNotATooSmallBuffer) {
+    ASSERT_EQ(reg.SetString(HKCU, KEY, u"TypeOption", u"abc", 0), 1);
+    uint32_t n = 77;
+    EXPECT_EQ(reg.QueryDwordDefault(HKCU, KEY, u"TypeOption", &n, 2, 0), 0);
+    EXPECT_EQ(reg.lastError, REG_ERR_BAD_FORMAT);
+    EXPECT_EQ(n, 2u);
+}
+
 TEST_F(RegAccTest, AStringOfZeroBytesReadsAsCountZeroAndAClearedBuffer) {
     put(u"Empty", REG_TYPE_SZ, {});
     char16_t text[8];
