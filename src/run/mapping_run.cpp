@@ -12,12 +12,16 @@ const char* const PATH_TOO_LONG_MESSAGE =
 
 namespace {
 
-// Characters of a UTF-8 path, as the dialog's edit box counts them.
+// Characters of a UTF-8 path as the dialog's edit box counts them: UTF-16 units, so a
+// character beyond U+FFFF counts as two.
 size_t pathCharacters(const std::string& path) {
     size_t n = 0;
-    for (unsigned char c : path)
+    for (unsigned char c : path) {
         if ((c & 0xC0) != 0x80)
             ++n;
+        if (c >= 0xF0)
+            ++n;
+    }
     return n;
 }
 

@@ -243,7 +243,7 @@ QMenu* CQORRichEdit::buildContextMenu() {
         addCommand(menu, "Cut", CMD_CUT);
     }
     const QMimeData* clip = QApplication::clipboard()->mimeData();
-    if (clip != nullptr && clip->hasText())
+    if (clip != nullptr && clip->hasFormat(QStringLiteral("text/plain")))
         addCommand(menu, "&Paste", CMD_PASTE);
 
     menu->addSeparator();

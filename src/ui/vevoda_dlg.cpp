@@ -134,7 +134,6 @@ void CVEVOdaDlg::createControls() {
     pathEdit_ = new QLineEdit(this);
     place(pathEdit_, 1023, "pathEdit", u.rect(60, 153, 354, 12));
     browseButton_ = pushButton(this, 1024, "browseButton", "...", u.rect(419, 152, 13, 14));
-    browseButton_->setAutoDefault(false);
     connect(browseButton_, &QPushButton::clicked, this, &CVEVOdaDlg::onBrowse);
 
     staticText(this, "resultsLabel", "Results:", u.rect(9, 179, 27, 8));
@@ -150,7 +149,6 @@ void CVEVOdaDlg::createControls() {
     readButton_->setDefault(true);
     connect(readButton_, &QPushButton::clicked, this, &CVEVOdaDlg::onProcess);
     doneButton_ = pushButton(this, 2, "doneButton", "&Done", u.rect(402, 407, 50, 14));
-    doneButton_->setAutoDefault(false);
     connect(doneButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     // The results view is bound to its control: it sets its first font once events run.

@@ -75,6 +75,10 @@ TEST(MappingRun, PathLengthLimit) {
     EXPECT_EQ(ok.out, opening(at260) + "closing file\n");
     EXPECT_TRUE(ok.messages.empty());
 
+    // A character beyond U+FFFF counts as two, as the edit box counts it.
+    request.path = at260.substr(0, 259) + "\xF0\x9F\x98\x80";
+    EXPECT_EQ(run(request).messages.size(), 1u);
+
     request.path = at260 + "q";
     RunResult refused = run(request);
     EXPECT_EQ(refused.out, "");

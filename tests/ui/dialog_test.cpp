@@ -387,6 +387,34 @@ class DialogTest : public QObject {
         QVERIFY(!QFile::exists(home_->path() + QStringLiteral("/VEVoda/registry.reg")));
     }
 
+    // A push button with the focus takes Enter: "&Done" closes, "..." browses.
+    void enterPressesTheFocusedButton() {
+        {
+            Dialog d = openDialog();
+            QVERIFY(QTest::qWaitForWindowActive(d.get()));
+            QWidget* done = controlNamed(*d, "doneButton");
+            done->setFocus();
+            QTest::keyClick(done, Qt::Key_Return);
+            QVERIFY(!d->isVisible());
+            QCOMPARE(viewText(d->resultsView()), QString());
+        }
+        {
+            int asked = 0;
+            OpenFileHandler previous = setOpenFileHandler([&](const OpenFileRequest&) {
+                ++asked;
+                return QString();
+            });
+            Dialog d = openDialog();
+            QVERIFY(QTest::qWaitForWindowActive(d.get()));
+            QWidget* browse = controlNamed(*d, "browseButton");
+            browse->setFocus();
+            QTest::keyClick(browse, Qt::Key_Return);
+            setOpenFileHandler(previous);
+            QCOMPARE(asked, 1);
+            QCOMPARE(viewText(d->resultsView()), QString());
+        }
+    }
+
     void aboutBoxFromTheMenuAndF1() {
         QStringList seen;
         ModalDialogRecorder modal([&seen](QDialog& box) {

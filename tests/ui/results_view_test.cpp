@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 #include "ui/results_view.h"
 #include "ui/vevoda_dlg.h"
@@ -187,6 +189,10 @@ class ResultsViewTest : public QObject {
             << "&Refresh(23) - Clear(24) Select All(25) Insert...[Insert Comment(26) -] "
                "&Paste(22) - " +
                    font + " - Undo(35) - Toggle(37)";
+        QTest::newRow("only a file on the clipboard")
+            << "urls"
+            << "&Refresh(23) - Clear(24) Select All(25) Insert...[Insert Comment(26) -] - " + font +
+                   " - Undo(35) - Toggle(37)";
         QTest::newRow("selection and clipboard")
             << "select clipboard"
             << "Copy(21) - Cut(20) &Paste(22) - " + font + " - Undo(35) - Toggle(37)";
@@ -220,7 +226,11 @@ class ResultsViewTest : public QObject {
                 selectRange(*view_, 0, 4);
             else if (step == QLatin1String("clipboard"))
                 QApplication::clipboard()->setText(QStringLiteral("pasted"));
-            else if (step == QLatin1String("type"))
+            else if (step == QLatin1String("urls")) {
+                auto* data = new QMimeData;
+                data->setUrls({QUrl(QStringLiteral("file:///tmp/x.pgp"))});
+                QApplication::clipboard()->setMimeData(data);
+            } else if (step == QLatin1String("type"))
                 QTest::keyClicks(view_.get(), QStringLiteral("typed"));
             else if (step == QLatin1String("undo"))
                 view_->command(CMD_UNDO);
