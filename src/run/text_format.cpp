@@ -63,36 +63,36 @@ struct Writer {
     }
 };
 
-struct Spec {
+struct FieldFormat {
     bool left = false, zero = false, space = false, plus = false, alt = false;
     int width = 0;
     int precision = -1;
 };
 
-void putPadded(Writer& w, const Spec& spec, const char* prefix, size_t prefixLen,
+void putPadded(Writer& w, const FieldFormat& field, const char* prefix, size_t prefixLen,
                const char* digits, size_t digitLen) {
     size_t zeros = 0;
-    if (spec.precision >= 0 && static_cast<size_t>(spec.precision) > digitLen)
-        zeros = static_cast<size_t>(spec.precision) - digitLen;
+    if (field.precision >= 0 && static_cast<size_t>(field.precision) > digitLen)
+        zeros = static_cast<size_t>(field.precision) - digitLen;
     size_t body = prefixLen + zeros + digitLen;
-    size_t pad = spec.width > 0 && static_cast<size_t>(spec.width) > body
-                     ? static_cast<size_t>(spec.width) - body
+    size_t pad = field.width > 0 && static_cast<size_t>(field.width) > body
+                     ? static_cast<size_t>(field.width) - body
                      : 0;
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    if (field.zero && !field.left && field.precision < 0) {
         zeros += pad;
         pad = 0;
     }
-    if (!spec.left)
+    if (!field.left)
         w.fill(' ', pad);
     w.put(prefix, prefixLen);
     w.fill('0', zeros);
     w.put(digits, digitLen);
-    if (spec.left)
+    if (field.left)
         w.fill(' ', pad);
 }
 
-void putInteger(Writer& w, const Spec& spec, bool isSigned, bool negative, unsigned long long v,
-                char conv) {
+void putInteger(Writer& w, const FieldFormat& field, bool isSigned, bool negative,
+                unsigned long long v, char conv) {
     // Digits are written backwards from the end of the buffer.
     char buffer[24];
     char* end = buffer + sizeof buffer;
@@ -110,7 +110,7 @@ void putInteger(Writer& w, const Spec& spec, bool isSigned, bool negative, unsig
         } while (v != 0);
     }
     bool zeroValue = end - d == 1 && *d == '0';
-    if (zeroValue && spec.precision == 0)
+    if (zeroValue && field.precision == 0)
         d = end;
 
     char prefix[2];
@@ -118,19 +118,19 @@ void putInteger(Writer& w, const Spec& spec, bool isSigned, bool negative, unsig
     if (isSigned) {
         if (negative)
             prefix[prefixLen++] = '-';
-        else if (spec.plus)
+        else if (field.plus)
             prefix[prefixLen++] = '+';
-        else if (spec.space)
+        else if (field.space)
             prefix[prefixLen++] = ' ';
-    } else if (spec.alt && !zeroValue && (conv == 'x' || conv == 'X')) {
+    } else if (field.alt && !zeroValue && (conv == 'x' || conv == 'X')) {
         prefix[prefixLen++] = '0';
         prefix[prefixLen++] = conv;
     }
     size_t n = static_cast<size_t>(end - d);
-    if (prefixLen == 0 && spec.width == 0 && spec.precision < 0)
+    if (prefixLen == 0 && field.width == 0 && field.precision < 0)
         w.put(d, n);
     else
-        putPadded(w, spec, prefix, prefixLen, d, n);
+        putPadded(w, field, prefix, prefixLen, d, n);
 }
 
 } // namespace
@@ -191,31 +191,31 @@ int formatText(char* out, size_t size, const char* format, va_list args) {
             ++p;
             continue;
         }
-        Spec spec;
+        FieldFormat field;
         for (;; ++p) {
             if (*p == '-')
-                spec.left = true;
+                field.left = true;
             else if (*p == '0')
-                spec.zero = true;
+                field.zero = true;
             else if (*p == ' ')
-                spec.space = true;
+                field.space = true;
             else if (*p == '+')
-                spec.plus = true;
+                field.plus = true;
             else if (*p == '#')
-                spec.alt = true;
+                field.alt = true;
             else
                 break;
         }
         bool unsupported = false;
         while (*p >= '0' && *p <= '9')
-            spec.width = spec.width * 10 + (*p++ - '0');
+            field.width = field.width * 10 + (*p++ - '0');
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
+            field.precision = 0;
             while (*p >= '0' && *p <= '9')
-                spec.precision = spec.precision * 10 + (*p++ - '0');
+                field.precision = field.precision * 10 + (*p++ - '0');
         }
-        if (*p == '*' || spec.width > 4096 || spec.precision > 4096)
+        if (*p == '*' || field.width > 4096 || field.precision > 4096)
             unsupported = true;
         int length = 0; // -2 hh, -1 h, 0 int, 1 l, 2 ll, 3 z
         if (p[0] == 'h' && p[1] == 'h') {
@@ -265,7 +265,7 @@ int formatText(char* out, size_t size, const char* format, va_list args) {
             }
             unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v)
                                                  : static_cast<unsigned long long>(v);
-            putInteger(w, spec, true, v < 0, magnitude, 'd');
+            putInteger(w, field, true, v < 0, magnitude, 'd');
             break;
         }
         case 'u':
@@ -292,23 +292,23 @@ int formatText(char* out, size_t size, const char* format, va_list args) {
                 v = va_arg(args, unsigned);
                 break;
             }
-            putInteger(w, spec, false, false, v, conv);
+            putInteger(w, field, false, false, v, conv);
             break;
         }
         case 'c': {
-            if (length != 0 || spec.zero) {
+            if (length != 0 || field.zero) {
                 unsupported = true;
                 break;
             }
             char c = static_cast<char>(va_arg(args, int));
-            Spec s = spec;
+            FieldFormat s = field;
             s.zero = false;
             s.precision = -1;
             putPadded(w, s, nullptr, 0, &c, 1);
             break;
         }
         case 's': {
-            if (length != 0 || spec.zero) {
+            if (length != 0 || field.zero) {
                 unsupported = true;
                 break;
             }
@@ -318,8 +318,8 @@ int formatText(char* out, size_t size, const char* format, va_list args) {
                 break;
             }
             size_t n =
-                spec.precision >= 0 ? strnlen(s, static_cast<size_t>(spec.precision)) : strlen(s);
-            Spec sp = spec;
+                field.precision >= 0 ? strnlen(s, static_cast<size_t>(field.precision)) : strlen(s);
+            FieldFormat sp = field;
             sp.precision = -1;
             putPadded(w, sp, nullptr, 0, s, n);
             break;
