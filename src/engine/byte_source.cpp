@@ -22,7 +22,8 @@ int CLYNPGPMap::getBytes(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_
             *count = total;
             return 0;
         }
-        dest += got;
+        if (dest != nullptr)
+            dest += got;
         left -= got;
         got = 0;
     }

@@ -105,7 +105,7 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
                     // The packet runs to the end of the input: skip what did not fit, until
                     // the input or the armored message ends.
                     for (;;) {
-                        rc = getBytes(pr, ir, pr.data, MAX_PACKET_DATA, &got);
+                        rc = getBytes(pr, ir, nullptr, MAX_PACKET_DATA, &got);
                         if (rc == 0)
                             continue;
                         if (ir.status == IO_EOF || ir.status == END_OF_MESSAGE)
@@ -210,7 +210,7 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
             uint32_t excess = length - MAX_PACKET_DATA;
             while (excess > 0) {
                 uint32_t chunk = excess < MAX_PACKET_DATA ? excess : MAX_PACKET_DATA;
-                rc = getBytes(pr, ir, pr.data, chunk, &got);
+                rc = getBytes(pr, ir, nullptr, chunk, &got);
                 if (rc != 0)
                     return reportGetBytes(rc, chunk, got, EXCESS_HEADING);
                 excess -= chunk;

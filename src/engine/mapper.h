@@ -39,6 +39,7 @@ class CLYNPGPMap {
 
     // Packet engine.
     int mapMsg(PacketRecord& pr, InputRecord& ir);
+    // A null destination reads the octets and drops them (the excess of a long packet).
     int getBytes(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
     int reportGetBytes(int rc, size_t requested, size_t delivered, const char* heading);
     void dumpData(PacketRecord& pr, const uint8_t* octets, size_t n);

@@ -114,7 +114,8 @@ int CLYNPGPMap::get_B64(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t
             return -1;
     }
     size_t n = ir.decodedLeft < wanted ? ir.decodedLeft : wanted;
-    memcpy(dest, ir.decodedPos, n);
+    if (dest != nullptr) // nullptr: the caller skips these octets
+        memcpy(dest, ir.decodedPos, n);
     ir.decodedPos += n;
     ir.decodedLeft -= static_cast<uint32_t>(n);
     *count = n;

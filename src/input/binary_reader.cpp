@@ -13,7 +13,8 @@ int CLYNPGPMap::get_BIN(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t
         ir.bufferPos = ir.buffer;
     }
     size_t n = ir.bufferLeft < wanted ? ir.bufferLeft : wanted;
-    memcpy(dest, ir.bufferPos, n);
+    if (dest != nullptr) // nullptr: the caller skips these octets
+        memcpy(dest, ir.bufferPos, n);
     ir.bufferPos += n;
     ir.bufferLeft -= static_cast<uint32_t>(n);
     *count = n;

@@ -91,7 +91,8 @@ int CLYNPGPMap::get_C2X_record(PacketRecord& pr, InputRecord& ir, uint8_t* dest,
     }
 
     size_t n = ir.decodedLeft < wanted ? ir.decodedLeft : wanted;
-    memcpy(dest, ir.decodedPos, n);
+    if (dest != nullptr) // nullptr: the caller skips these octets
+        memcpy(dest, ir.decodedPos, n);
     ir.decodedPos += n;
     ir.decodedLeft -= static_cast<uint32_t>(n);
     *count = n;

@@ -56,7 +56,8 @@ constexpr uint8_t HOST_BIG_ENDIAN = 0x01;
 constexpr int32_t ALLOC_FAILED = static_cast<int32_t>(0x8007000E);
 
 // A reader delivers between 0 and `wanted` bytes at `dest` and returns 0, or returns -1 with
-// the reason in InputRecord::status. It is a mapper member so that it can print.
+// the reason in InputRecord::status. A null `dest` asks it to skip the bytes it delivers. It is a
+// mapper member so that it can print.
 using Reader = int (CLYNPGPMap::*)(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted,
                                    size_t* count);
 

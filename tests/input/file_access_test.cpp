@@ -43,6 +43,19 @@ TEST(BinaryReader, WholeFileThroughGetBytes) {
     EXPECT_EQ(dest, countingBytes(40001));
 }
 
+// A null destination skips octets: the next read continues after them.
+TEST(BinaryReader, NullDestinationSkipsOctets) {
+    TestMapper mapper;
+    TestInput in(countingBytes(45000));
+    size_t count = 0;
+    EXPECT_EQ(mapper.getBytes(in.pr(), in.ir(), nullptr, 44990, &count), 0);
+    EXPECT_EQ(count, 44990u);
+    uint8_t next[4] = {};
+    EXPECT_EQ(mapper.getBytes(in.pr(), in.ir(), next, 4, &count), 0);
+    EXPECT_EQ(next[0], static_cast<uint8_t>(44990));
+    EXPECT_EQ(next[3], static_cast<uint8_t>(44993));
+}
+
 struct LineCase {
     const char* name;
     std::string text;
