@@ -156,12 +156,8 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
             }
         }
 
-        static const char digits[] = "0123456789ABCDEF";
         char hex[11];
-        for (unsigned i = 0; i < lengthCount; ++i) {
-            hex[2 * i] = digits[lengthOctets[i] >> 4];
-            hex[2 * i + 1] = digits[lengthOctets[i] & 0x0F];
-        }
+        hexDigits(lengthOctets, lengthCount, hex);
         hex[2 * lengthCount] = '\0';
         print("Packet: %u length octets: 0x%s\n", lengthCount, hex);
         print("Packet: length %u\n", length);

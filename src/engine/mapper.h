@@ -88,20 +88,19 @@ class CLYNPGPMap {
 
     // The held octets of the n at `at` as uppercase hexadecimal digits, terminated; `out`
     // holds 2 * n + 1 characters. Returns the number of octets written.
-    static size_t hexOctets(const PacketRecord& pr, uint64_t at, size_t n, char* out) {
-        static const char digits[] = "0123456789ABCDEF";
-        size_t held = heldFrom(pr, at, n);
-        for (size_t i = 0; i < held; ++i) {
-            uint8_t b = pr.data[at + i];
-            out[2 * i] = digits[b >> 4];
-            out[2 * i + 1] = digits[b & 0x0F];
-        }
-        out[2 * held] = '\0';
-        return held;
+    static size_t hexOctets(const PacketRecord& pr, uint64_t at, size_t n, char* out);
+
+    // The 8 octets at `at` into keyId, each read through octetAt.
+    static void readKeyId(PacketRecord& pr, uint64_t at) {
+        for (unsigned i = 0; i < 8; ++i)
+            pr.keyId[i] = octetAt(pr, at + i);
     }
 
     // Field formatters.
     int ErrMsgRet(int rc, const char* text);
+    // The end check: "end-of-packet" when index reached the held size, else the
+    // overflow/underflow line.
+    void endCheck(const PacketRecord& pr);
     void formatTimestamp(PacketRecord& pr);
     void formatExpiration(PacketRecord& pr);
     void formatKeyId(PacketRecord& pr);
@@ -147,6 +146,16 @@ class CLYNPGPMap {
     char ebcdicColumn[17] = {};
     char asciiColumn[17] = {};
 };
+
+// n octets as 2 * n uppercase hexadecimal digits at `out` (no terminator): the digits of the
+// dump rows, length octets, key IDs and hexadecimal lines.
+inline void hexDigits(const uint8_t* octets, size_t n, char* out) {
+    static const char digits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < n; ++i) {
+        out[2 * i] = digits[octets[i] >> 4];
+        out[2 * i + 1] = digits[octets[i] & 0x0F];
+    }
+}
 
 // Tags 0 to 19 to formatter slots; calls through it dispatch virtually.
 using Formatter = int (CLYNPGPMap::*)(PacketRecord& pr);

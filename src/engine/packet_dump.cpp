@@ -4,12 +4,19 @@
 #include "engine/mapper.h"
 
 namespace {
-const char HEX_DIGITS[] = "0123456789ABCDEF";
 // Right-aligned columns: 32 hex digits, 16 ASCII and 16 EBCDIC characters, a 4-digit offset.
 const char* const DUMP_START = "---Start of Packet --- %20s %18s %16s\n";
 const char* const DUMP_ROW = "%32s   %16s  *%16s*  %4d\n";
 const char* const DUMP_END = "---End of Packet ---\n";
 } // namespace
+
+size_t CLYNPGPMap::hexOctets(const PacketRecord& pr, uint64_t at, size_t n, char* out) {
+    size_t held = heldFrom(pr, at, n);
+    if (held > 0)
+        hexDigits(pr.data + at, held, out);
+    out[2 * held] = '\0';
+    return held;
+}
 
 // Clears the row buffers and converts n (at most 16) octets into them.
 static void fillRow(char* hex, char* ascii, char* ebcdic, const uint8_t* octets, size_t n) {
@@ -19,12 +26,10 @@ static void fillRow(char* hex, char* ascii, char* ebcdic, const uint8_t* octets,
     ascii[16] = '\0';
     memset(ebcdic, ' ', 16);
     ebcdic[16] = '\0';
+    hexDigits(octets, n, hex);
     for (size_t j = 0; j < n; ++j) {
-        uint8_t b = octets[j];
-        hex[2 * j] = HEX_DIGITS[b >> 4];
-        hex[2 * j + 1] = HEX_DIGITS[b & 0x0F];
-        ascii[j] = BYTE_TO_PRINTABLE[b];
-        ebcdic[j] = EBCDIC_TO_PRINTABLE[b];
+        ascii[j] = BYTE_TO_PRINTABLE[octets[j]];
+        ebcdic[j] = EBCDIC_TO_PRINTABLE[octets[j]];
     }
 }
 

@@ -81,14 +81,18 @@ void CLYNPGPMap::formatExpiration(PacketRecord& pr) {
 
 // The 8 octets in packet order, then the low-order half again as the short ID.
 void CLYNPGPMap::formatKeyId(PacketRecord& pr) {
-    static const char digits[] = "0123456789ABCDEF";
     char hex[17];
-    for (int i = 0; i < 8; ++i) {
-        hex[2 * i] = digits[pr.keyId[i] >> 4];
-        hex[2 * i + 1] = digits[pr.keyId[i] & 0x0F];
-    }
+    hexDigits(pr.keyId, 8, hex);
     hex[16] = '\0';
     print("Key-ID: 0x%s (0x%s)\n", hex, hex + 8);
+}
+
+void CLYNPGPMap::endCheck(const PacketRecord& pr) {
+    if (pr.index == pr.size)
+        print("end-of-packet\n");
+    else
+        print("overflow/underflow: packet length %zu, current index %zu\n", size_t{pr.size},
+              size_t{pr.index});
 }
 
 // The bit count of the MPI at `index`; `index` stays where it is.

@@ -30,11 +30,7 @@ int CLYNPGPMap::formatPublicKey(PacketRecord& pr) {
     if (formatPublicKeyPart(pr) != 0)
         ErrMsgRet(1, "error formatting public key");
 
-    if (pr.index == pr.size)
-        print("end-of-packet\n");
-    else
-        print("overflow/underflow: packet length %zu, current index %zu\n", size_t{pr.size},
-              size_t{pr.index});
+    endCheck(pr);
     return 0;
 }
 

@@ -4,15 +4,6 @@
 #include "formatters/mpi_formats.h"
 #include "formatters/tag_selection.h"
 
-namespace {
-
-void readKeyId(PacketRecord& pr, uint64_t at) {
-    for (unsigned i = 0; i < 8; ++i)
-        pr.keyId[i] = CLYNPGPMap::octetAt(pr, at + i);
-}
-
-} // namespace
-
 int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     print("Tag(1): Public-Key Encrypted Session Key Packet\n");
     if (tagSelected(pr, 1))
@@ -112,10 +103,6 @@ int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
         print("next packet is not another One-Pass Signature Packet\n");
 
     pr.index = 13;
-    if (pr.size == 13)
-        print("end-of-packet\n");
-    else
-        print("overflow/underflow: packet length %zu, current index %zu\n", size_t{pr.size},
-              size_t{pr.index});
+    endCheck(pr);
     return 0;
 }

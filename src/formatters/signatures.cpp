@@ -8,14 +8,6 @@ namespace {
 
 constexpr uint32_t V3_HASHED_LENGTH = 5;
 
-void endCheck(CLYNPGPMap& mapper, const PacketRecord& pr) {
-    if (pr.index == pr.size)
-        mapper.print("end-of-packet\n");
-    else
-        mapper.print("overflow/underflow: packet length %zu, current index %zu\n", size_t{pr.size},
-                     size_t{pr.index});
-}
-
 } // namespace
 
 int CLYNPGPMap::formatSignature(PacketRecord& pr) {
@@ -43,8 +35,7 @@ int CLYNPGPMap::formatSignatureV3(PacketRecord& pr) {
     // A version 3 creation time is not kept for expiration subpackets.
     pr.timestamp = uintAt(pr, 3, 4);
     formatTimestamp(pr);
-    for (unsigned i = 0; i < 8; ++i)
-        pr.keyId[i] = octetAt(pr, 7 + i);
+    readKeyId(pr, 7);
     formatKeyId(pr);
     pr.pubAlgorithm = octetAt(pr, 15);
     formatPublicAlgorithm(pr);
@@ -54,7 +45,7 @@ int CLYNPGPMap::formatSignatureV3(PacketRecord& pr) {
 
     pr.index = 19;
     formatSignatureMpis(pr);
-    endCheck(*this, pr);
+    endCheck(pr);
     return 0;
 }
 
@@ -89,7 +80,7 @@ int CLYNPGPMap::formatSignatureV4(PacketRecord& pr) {
           octetAt(pr, pr.index + 1));
     pr.index += 2;
     formatSignatureMpis(pr);
-    endCheck(*this, pr);
+    endCheck(pr);
     return 0;
 }
 

@@ -81,8 +81,7 @@ void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
         }
         break;
     case ISSUER_KEY_ID:
-        for (unsigned i = 0; i < 8; ++i)
-            pr.keyId[i] = CLYNPGPMap::octetAt(pr, at + i);
+        CLYNPGPMap::readKeyId(pr, at);
         m.formatKeyId(pr);
         break;
     case PREFERRED_HASH:
