@@ -1,16 +1,13 @@
 #include "ui/results_view.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QTextCursor>
-#include <QTextDocument>
-
-#include "ui/modal_boxes.h"
 
 const ColourScheme CQORRichEdit::SCHEMES[2] = {
     {QColor(253, 245, 230), QColor(0, 0, 0)},
@@ -63,15 +60,18 @@ QAction* addCommand(QMenu* menu, const char* text, int id, bool checked = false)
 } // namespace
 
 CQORRichEdit::CQORRichEdit(QWidget* parent)
-    : QPlainTextEdit(parent), holder_(std::make_unique<CQORFontHolder>()), face_(FACE_COURIER) {
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    : QAbstractScrollArea(parent), holder_(std::make_unique<CQORFontHolder>()),
+      face_(FACE_COURIER) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setTabChangesFocus(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     // The menu opens on the right button press; no other context menu belongs here.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    defaultFormat_.setForeground(SCHEMES[0].text);
-    defaultFormat_.setBackground(SCHEMES[0].background);
+    updateMetrics();
 }
 
 CQORRichEdit::~CQORRichEdit() = default;
@@ -103,27 +103,57 @@ void CQORRichEdit::flushPending(bool all) {
 }
 
 void CQORRichEdit::insertAtEnd(const char* bytes, size_t n) {
-    // "\r\n" and a lone "\r" are one line break each, as in the rich edit control.
-    std::string lines;
-    lines.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (bytes[i] == '\r') {
-            lines += '\n';
-            if (i + 1 < n && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            lines += bytes[i];
+    // "\r\n" and a lone "\r" are one line break each, as in the rich edit control. Most maps
+    // have none, and their bytes go in as they are.
+    const char* from = bytes;
+    const char* const end = bytes + n;
+    const void* cr = std::memchr(from, '\r', n);
+    if (cr != nullptr) {
+        lines_.clear();
+        lines_.reserve(n);
+        while (cr != nullptr) {
+            const char* at = static_cast<const char*>(cr);
+            lines_.append(from, at);
+            lines_ += '\n';
+            from = at + 1 < end && at[1] == '\n' ? at + 2 : at + 1;
+            cr = std::memchr(from, '\r', static_cast<size_t>(end - from));
         }
+        lines_.append(from, end);
+        bytes = lines_.data();
+        n = lines_.size();
     }
-    QTextDocument* doc = document();
-    QTextCursor end(doc);
-    end.movePosition(QTextCursor::End);
-    // Appended text is never undone: it is inserted with the history switched off.
-    doc->setUndoRedoEnabled(false);
-    end.insertText(QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size())),
-                   defaultFormat_);
-    doc->setUndoRedoEnabled(true);
-    setTextCursor(end);
+    // Appended text is never undone, and the user's selection gives way to the caret at the
+    // end.
+    text_.append(QString::fromUtf8(bytes, static_cast<qsizetype>(n)), defaultColours_);
+    history_.seal();
+    anchor_ = caret_ = text_.length();
+    preferredX_ = -1;
+    updateScrollBars();
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+bool CQORRichEdit::allTextIn(const ColourScheme& colours) const {
+    for (const ColourRun& run : text_.runs()) {
+        const ColourScheme& has = SCHEMES[run.colours];
+        if (has.text != colours.text || has.background != colours.background)
+            return false;
+    }
+    return true;
+}
+
+QString CQORRichEdit::selectedText() const {
+    return text_.mid(std::min(anchor_, caret_), std::max(anchor_, caret_));
+}
+
+void CQORRichEdit::setSelection(qsizetype anchor, qsizetype caret) {
+    flush();
+    anchor_ = std::clamp<qsizetype>(anchor, 0, text_.length());
+    caret_ = std::clamp<qsizetype>(caret, 0, text_.length());
+    history_.seal();
+    preferredX_ = -1;
+    ensureCaretVisible();
+    viewport()->update();
 }
 
 void CQORRichEdit::setBackground() {
@@ -132,15 +162,10 @@ void CQORRichEdit::setBackground() {
     setPalette(p);
 }
 
-void CQORRichEdit::setDefaultFormat() {
-    defaultFormat_.setForeground(SCHEMES[scheme_].text);
-    defaultFormat_.setBackground(SCHEMES[scheme_].background);
-}
-
 void CQORRichEdit::applyRunColours() {
     flush();
     setBackground();
-    setDefaultFormat();
+    defaultColours_ = scheme_;
 }
 
 void CQORRichEdit::rebuildFont() {
@@ -151,17 +176,100 @@ void CQORRichEdit::rebuildFont() {
 }
 
 void CQORRichEdit::recolour() {
-    QTextDocument* doc = document();
-    QTextCharFormat colours;
-    colours.setForeground(SCHEMES[scheme_].text);
-    colours.setBackground(SCHEMES[scheme_].background);
-    QTextCursor all(doc);
-    all.select(QTextCursor::Document);
-    doc->setUndoRedoEnabled(false);
-    all.mergeCharFormat(colours);
-    doc->setUndoRedoEnabled(true);
-    setTextCursor(QTextCursor(doc));
-    doc->clearUndoRedoStacks();
+    text_.setAllColours(scheme_);
+    anchor_ = caret_ = 0;
+    preferredX_ = -1;
+    history_.clear();
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void CQORRichEdit::replaceSelection(QStringView s, bool typing) {
+    const qsizetype from = std::min(anchor_, caret_);
+    const qsizetype to = std::max(anchor_, caret_);
+    if (from == to && s.isEmpty())
+        return;
+    // New text takes the colours of the character before it, as typing does in the control.
+    const int colours = from < to || from == 0 ? text_.coloursAt(from, defaultColours_)
+                                               : text_.coloursAt(from - 1, defaultColours_);
+    EditRecord* joined = typing && from == to ? history_.typingEndingAt(from) : nullptr;
+    if (joined != nullptr && joined->insertedColours == colours) {
+        joined->inserted += s;
+    } else {
+        EditRecord edit;
+        edit.pos = from;
+        edit.removed = text_.mid(from, to);
+        edit.removedRuns = text_.runsIn(from, to);
+        edit.inserted = s.toString();
+        edit.insertedColours = colours;
+        edit.typing = typing;
+        history_.record(std::move(edit));
+    }
+    text_.remove(from, to);
+    text_.insert(from, s, colours);
+    anchor_ = caret_ = from + s.size();
+    preferredX_ = -1;
+    updateScrollBars();
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void CQORRichEdit::undo() {
+    const EditRecord* edit = history_.undo();
+    if (edit == nullptr)
+        return;
+    text_.remove(edit->pos, edit->pos + edit->inserted.size());
+    text_.insert(edit->pos, edit->removed, edit->removedRuns);
+    anchor_ = caret_ = edit->pos + edit->removed.size();
+    preferredX_ = -1;
+    updateScrollBars();
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void CQORRichEdit::redo() {
+    const EditRecord* edit = history_.redo();
+    if (edit == nullptr)
+        return;
+    text_.remove(edit->pos, edit->pos + edit->removed.size());
+    text_.insert(edit->pos, edit->inserted, edit->insertedColours);
+    anchor_ = caret_ = edit->pos + edit->inserted.size();
+    preferredX_ = -1;
+    updateScrollBars();
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void CQORRichEdit::copy() const {
+    if (hasSelection())
+        QApplication::clipboard()->setText(selectedText());
+}
+
+void CQORRichEdit::cut() {
+    if (!hasSelection())
+        return;
+    copy();
+    replaceSelection(QStringView(), false);
+}
+
+void CQORRichEdit::paste(QClipboard::Mode mode) {
+    const QMimeData* clip = QApplication::clipboard()->mimeData(mode);
+    if (clip == nullptr || !clip->hasText())
+        return;
+    // Pasted line breaks of any kind become the view's own.
+    QString pasted = clip->text();
+    pasted.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    pasted.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    replaceSelection(pasted, false);
+}
+
+void CQORRichEdit::selectAll() {
+    anchor_ = 0;
+    caret_ = text_.length();
+    history_.seal();
+    preferredX_ = -1;
+    ensureCaretVisible();
+    viewport()->update();
 }
 
 void CQORRichEdit::command(int id) {
@@ -177,18 +285,15 @@ void CQORRichEdit::command(int id) {
         paste();
         break;
     case CMD_REFRESH:
-        setDefaultFormat();
+        defaultColours_ = scheme_;
         break;
-    case CMD_CLEAR: {
-        QTextCursor all = textCursor();
-        all.select(QTextCursor::Document);
-        all.removeSelectedText();
-        setTextCursor(all);
+    case CMD_CLEAR:
+        anchor_ = 0;
+        caret_ = text_.length();
+        replaceSelection(QStringView(), false);
         break;
-    }
     case CMD_SELECT_ALL:
         selectAll();
-        ensureCursorVisible();
         break;
     case CMD_INSERT_COMMENT: // offered, but inserts nothing
         break;
@@ -229,7 +334,7 @@ QMenu* CQORRichEdit::buildContextMenu() {
     flush();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("resultsMenu"));
-    if (!textCursor().hasSelection()) {
+    if (!hasSelection()) {
         addCommand(menu, "&Refresh", CMD_REFRESH);
         menu->addSeparator();
         addCommand(menu, "Clear", CMD_CLEAR);
@@ -260,42 +365,9 @@ QMenu* CQORRichEdit::buildContextMenu() {
 
     menu->addSeparator();
     addCommand(menu, "Undo", CMD_UNDO);
-    if (document()->isRedoAvailable())
+    if (history_.canRedo())
         addCommand(menu, "Redo", CMD_REDO);
     menu->addSeparator();
     addCommand(menu, "Toggle", CMD_TOGGLE);
     return menu;
-}
-
-bool CQORRichEdit::event(QEvent* e) {
-    // The view wants every key while it has the focus: no shortcut of the dialog takes one.
-    if (e->type() == QEvent::ShortcutOverride) {
-        e->accept();
-        return true;
-    }
-    return QPlainTextEdit::event(e);
-}
-
-void CQORRichEdit::keyPressEvent(QKeyEvent* e) {
-    flush();
-    QPlainTextEdit::keyPressEvent(e);
-    // Enter, Escape and the rest stay here instead of reaching the dialog.
-    e->accept();
-}
-
-void CQORRichEdit::mousePressEvent(QMouseEvent* e) {
-    flush();
-    if (e->button() != Qt::RightButton) {
-        QPlainTextEdit::mousePressEvent(e);
-        return;
-    }
-    activateWindow(); // the window comes to the foreground first
-    QMenu* menu = buildContextMenu();
-    QPoint where = e->globalPosition().toPoint();
-    QAction* chosen = runPopupMenu(*menu, where);
-    int id = chosen != nullptr ? chosen->data().toInt() : 0;
-    delete menu;
-    QPlainTextEdit::mousePressEvent(e);
-    if (id != 0)
-        command(id);
 }

@@ -1,18 +1,25 @@
 // CQORRichEdit: the results view. Every run appends its map at the end through the output
 // sink; the user reads, edits and copies the text, and changes font, size and colours from a
 // context menu built afresh at each right click.
+//
+// The view keeps its text in a ViewText (one string and a line index) and paints only the
+// lines in sight, so a map of a million lines shows about as fast as it is written.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QClipboard>
 #include <QColor>
-#include <QPlainTextEdit>
-#include <QTextCharFormat>
+#include <QTextLayout>
 
 #include "run/output_sink.h"
+#include "ui/edit_history.h"
 #include "ui/font_holder.h"
+#include "ui/view_text.h"
 
 class QMenu;
 
@@ -43,7 +50,7 @@ struct ColourScheme {
     QColor text;
 };
 
-class CQORRichEdit : public QPlainTextEdit, public OutputSink {
+class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
   public:
     static const ColourScheme SCHEMES[2];
     static const char* const FACE_LUCIDA;
@@ -81,26 +88,115 @@ class CQORRichEdit : public QPlainTextEdit, public OutputSink {
     int fontPoints() const { return points_; }
     const char* fontFace() const { return face_; }
     const CQORFontHolder* fontHolder() const { return holder_.get(); }
-    const QTextCharFormat& defaultCharFormat() const { return defaultFormat_; }
+    // The colours new text takes.
+    const ColourScheme& defaultColours() const { return SCHEMES[defaultColours_]; }
+    // The colours of the character at `pos`.
+    const ColourScheme& coloursAt(qsizetype pos) const {
+        return SCHEMES[text_.coloursAt(pos, defaultColours_)];
+    }
+    // Whether every character has these colours.
+    bool allTextIn(const ColourScheme& colours) const;
+
+    // The text, lines ending in '\n', and the selection as anchor and caret positions.
+    QString text() const { return text_.text(); }
+    qsizetype length() const { return text_.length(); }
+    qsizetype cursorPosition() const { return caret_; }
+    bool hasSelection() const { return anchor_ != caret_; }
+    QString selectedText() const;
+    void setSelection(qsizetype anchor, qsizetype caret);
+    bool isUndoAvailable() const { return history_.canUndo(); }
+    bool isRedoAvailable() const { return history_.canRedo(); }
+    // The line shown at the top.
+    qsizetype firstVisibleLine() const;
 
   protected:
     bool event(QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
+    // Commands and colours.
     void flushPending(bool all);
     void insertAtEnd(const char* bytes, size_t n);
     void setBackground();
-    void setDefaultFormat();
     void rebuildFont();
     void recolour();
+
+    // Editing: every user edit replaces the selection and is recorded for Undo.
+    void replaceSelection(QStringView s, bool typing);
+    void undo();
+    void redo();
+    void copy() const;
+    void cut();
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
+    void selectAll();
+
+    // The caret and the keys that move it (in results_view_keys.cpp).
+    enum class Move {
+        NextChar,
+        PreviousChar,
+        NextWord,
+        PreviousWord,
+        NextLine,
+        PreviousLine,
+        NextPage,
+        PreviousPage,
+        StartOfLine,
+        EndOfLine,
+        StartOfText,
+        EndOfText,
+    };
+    bool moveKey(QKeyEvent* e);
+    bool editKey(QKeyEvent* e);
+    qsizetype moved(Move move);
+    void moveCaret(qsizetype pos, bool select);
+    qsizetype wordStart(qsizetype pos) const;
+    qsizetype wordEnd(qsizetype pos) const;
+
+    // Lines on the screen (in results_view_paint.cpp).
+    void layoutLine(qsizetype line, QTextLayout& layout,
+                    const QList<QTextLayout::FormatRange>* formats = nullptr) const;
+    qsizetype positionAt(QPoint point) const;
+    int caretX() const;
+    int visibleLines() const;
+    void updateMetrics();
+    void updateScrollBars();
+    void ensureCaretVisible();
+    void restartBlink();
 
     std::unique_ptr<CQORFontHolder> holder_;
     int scheme_ = 0;
     uint16_t points_ = 8;
     const char* face_;
-    QTextCharFormat defaultFormat_;
+    int defaultColours_ = 0; // index into SCHEMES
+
+    ViewText text_;
+    EditHistory history_;
+    qsizetype anchor_ = 0;
+    qsizetype caret_ = 0;
+    int preferredX_ = -1; // the column Up and Down keep, in pixels
+    bool selecting_ = false;
+
+    int lineHeight_ = 1;
+    int charWidth_ = 1;
+    int widestSeen_ = 0; // the widest line painted since the font changed, in pixels
+    QBasicTimer blink_;
+    bool caretShown_ = false;
+
     std::string pending_; // bytes not yet in the view
+    std::string lines_;   // the bytes of one flush with their line breaks made '\n'
     int batchDepth_ = 0;
 };

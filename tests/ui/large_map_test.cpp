@@ -32,6 +32,7 @@ QString makeKeyring(const QString& folder, int copies) {
 struct Timed {
     qint64 ms;
     QString text;
+    qint64 editMs; // going to the top of the map, typing there and painting
 };
 
 Timed mapInDialog(const QString& path) {
@@ -43,8 +44,18 @@ Timed mapInDialog(const QString& path) {
     timer.start();
     clickControl(controlNamed(dialog, "readFileButton"));
     QCoreApplication::processEvents(); // and shown: the view lays out what is in sight
-    Timed t{timer.elapsed(), {}};
-    t.text = viewText(dialog.resultsView());
+    Timed t{timer.elapsed(), {}, 0};
+    CQORRichEdit* view = dialog.resultsView();
+    t.text = viewText(view);
+
+    timer.restart();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(view, QStringLiteral("typed"));
+    view->viewport()->grab();
+    t.editMs = timer.elapsed();
+    if (!viewText(view).startsWith(QLatin1String("typedAttempting to Open File")))
+        qFatal("typing at the top of the map went elsewhere");
     return t;
 }
 
@@ -86,14 +97,20 @@ class LargeMapTest : public QObject {
         QByteArray expected = cli.readAll();
 
         qInfo("keyring of %lld bytes: map of %lld bytes shown in the view in %lld ms; "
-              "vevoda-map wrote it to a file in %lld ms; a quarter of it took %lld ms in the view",
+              "vevoda-map wrote it to a file in %lld ms; a quarter of it took %lld ms in the view; "
+              "typing at its top took %lld ms",
               QFileInfo(large).size(), static_cast<long long>(expected.size()), four.ms, cliMs,
-              one.ms);
+              one.ms, four.editMs);
         QCOMPARE(four.text, shownText(expected));
         QVERIFY(one.text.endsWith(QLatin1String("closing file\n")));
         // Four times the input takes about four times as long; a square would take sixteen.
         QVERIFY2(four.ms < 9 * qMax<qint64>(one.ms, 50),
                  qPrintable(QStringLiteral("%1 ms vs %2 ms").arg(four.ms).arg(one.ms)));
+        // The map stays editable: a keystroke moves no more than the text itself.
+        QVERIFY2(four.editMs < 2000, qPrintable(QStringLiteral("%1 ms").arg(four.editMs)));
+        // And the view stays within a small factor of writing the map to a file.
+        QVERIFY2(four.ms < 6 * qMax<qint64>(cliMs, 100),
+                 qPrintable(QStringLiteral("view %1 ms, file %2 ms").arg(four.ms).arg(cliMs)));
     }
 
   private:

@@ -6,9 +6,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QUrl>
 
 #include "ui/results_view.h"
@@ -25,14 +24,7 @@ void append(CQORRichEdit& view, const QByteArray& bytes) {
 
 // Whether every character of the view has these text and background colours.
 bool allTextIn(const CQORRichEdit& view, const QColor& text, const QColor& background) {
-    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextCharFormat f = it.fragment().charFormat();
-            if (f.foreground().color() != text || f.background().color() != background)
-                return false;
-        }
-    }
-    return true;
+    return view.allTextIn({background, text});
 }
 
 QString rightClickMenu(CQORRichEdit& view, int choose = 0) {
@@ -44,10 +36,7 @@ QString rightClickMenu(CQORRichEdit& view, int choose = 0) {
 }
 
 void selectRange(CQORRichEdit& view, int from, int to) {
-    QTextCursor c(view.document());
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    view.setTextCursor(c);
+    view.setSelection(from, to);
 }
 
 const char* const FONT_MENU_SMALL_COURIER =
@@ -112,9 +101,9 @@ class ResultsViewTest : public QObject {
         selectRange(*view_, 0, 5); // the user selects "first"
         append(*view_, "third line\n");
         QCOMPARE(viewText(view_.get()), QStringLiteral("first line\nsecond line\nthird line\n"));
-        QVERIFY(!view_->textCursor().hasSelection());
-        QCOMPARE(view_->textCursor().position(), view_->document()->characterCount() - 1);
-        QVERIFY(!view_->document()->isUndoAvailable());
+        QVERIFY(!view_->hasSelection());
+        QCOMPARE(view_->cursorPosition(), view_->length());
+        QVERIFY(!view_->isUndoAvailable());
         view_->command(CMD_UNDO);
         QCOMPARE(viewText(view_.get()), QStringLiteral("first line\nsecond line\nthird line\n"));
     }
@@ -131,7 +120,7 @@ class ResultsViewTest : public QObject {
         }
         view_->endBatch();
         QCOMPARE(viewText(view_.get()), shownText(expected));
-        QVERIFY(!view_->document()->isUndoAvailable());
+        QVERIFY(!view_->isUndoAvailable());
     }
 
     void startsWithSmallCourier() {
@@ -251,7 +240,7 @@ class ResultsViewTest : public QObject {
     void editingCommands() {
         append(*view_, "alpha\nbeta\n");
         rightClickMenu(*view_, CMD_SELECT_ALL);
-        QCOMPARE(view_->textCursor().selectedText(), QStringLiteral("alpha\u2029beta\u2029"));
+        QCOMPARE(view_->selectedText(), QStringLiteral("alpha\nbeta\n"));
 
         selectRange(*view_, 0, 5);
         rightClickMenu(*view_, CMD_COPY);
@@ -286,21 +275,21 @@ class ResultsViewTest : public QObject {
     void toggleTwiceReturnsToSchemeZero() {
         append(*view_, "mapped line\n");
         QTest::keyClicks(view_.get(), QStringLiteral("typed"));
-        QVERIFY(view_->document()->isUndoAvailable());
+        QVERIFY(view_->isUndoAvailable());
 
         rightClickMenu(*view_, CMD_TOGGLE);
         QCOMPARE(view_->colourScheme(), 1);
         QCOMPARE(view_->palette().color(QPalette::Base), QColor(Qt::black));
         QVERIFY(allTextIn(*view_, OLD_LACE, Qt::black));
-        QVERIFY(!view_->document()->isUndoAvailable());
-        QCOMPARE(view_->textCursor().position(), 0);
+        QVERIFY(!view_->isUndoAvailable());
+        QCOMPARE(view_->cursorPosition(), 0);
 
         QTest::keyClicks(view_.get(), QStringLiteral("more"));
         rightClickMenu(*view_, CMD_TOGGLE);
         QCOMPARE(view_->colourScheme(), 0);
         QCOMPARE(view_->palette().color(QPalette::Base), OLD_LACE);
         QVERIFY(allTextIn(*view_, Qt::black, OLD_LACE));
-        QVERIFY(!view_->document()->isUndoAvailable());
+        QVERIFY(!view_->isUndoAvailable());
     }
 
     void mediumFontAfterToggleKeepsSchemeOne() {
@@ -316,15 +305,192 @@ class ResultsViewTest : public QObject {
         view_->applyRunColours();
         view_->command(CMD_TOGGLE);
         append(*view_, "before refresh\n"); // still in the default colours of scheme 0
-        QCOMPARE(view_->defaultCharFormat().foreground().color(), QColor(Qt::black));
+        QCOMPARE(view_->defaultColours().text, QColor(Qt::black));
         rightClickMenu(*view_, CMD_REFRESH);
-        QCOMPARE(view_->defaultCharFormat().foreground().color(), OLD_LACE);
-        QCOMPARE(view_->defaultCharFormat().background().color(), QColor(Qt::black));
+        QCOMPARE(view_->defaultColours().text, OLD_LACE);
+        QCOMPARE(view_->defaultColours().background, QColor(Qt::black));
         append(*view_, "after refresh\n");
-        QTextBlock first = view_->document()->begin();
-        QCOMPARE(first.begin().fragment().charFormat().foreground().color(), QColor(Qt::black));
-        QTextBlock second = first.next();
-        QCOMPARE(second.begin().fragment().charFormat().foreground().color(), OLD_LACE);
+        QCOMPARE(view_->coloursAt(0).text, QColor(Qt::black));
+        QCOMPARE(view_->coloursAt(14).text, QColor(Qt::black)); // the line break
+        QCOMPARE(view_->coloursAt(15).text, OLD_LACE);
+        QCOMPARE(view_->coloursAt(15).background, QColor(Qt::black));
+    }
+
+    void keysMoveSelectAndEdit_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("caret");
+        const QString start = QStringLiteral("alpha beta\ngamma\n");
+        // Keys are key sequences, "'text'" types text (no blanks), a standard key by its name.
+        QTest::newRow("start of the text") << "Ctrl+Home" << start << "" << 0;
+        QTest::newRow("Shift+Right selects")
+            << "Ctrl+Home Shift+Right Shift+Right" << start << "al" << 2;
+        QTest::newRow("typing replaces the selection") << "Ctrl+Home Shift+Right 'A'"
+                                                       << "Alpha beta\ngamma\n"
+                                                       << "" << 1;
+        QTest::newRow("End of a line") << "Ctrl+Home End" << start << "" << 10;
+        QTest::newRow("Down keeps the column")
+            << "Ctrl+Home Right Right Right Down" << start << "" << 14;
+        QTest::newRow("Down from a long line stops at the short line's end")
+            << "Ctrl+Home End Down" << start << "" << 16;
+        QTest::newRow("Up on the first line stays there")
+            << "Ctrl+Home Right Up" << start << "" << 0;
+        QTest::newRow("Backspace joins two lines") << "Ctrl+Home Down Backspace"
+                                                   << "alpha betagamma\n"
+                                                   << "" << 10;
+        QTest::newRow("Delete at a line's end joins them") << "Ctrl+Home End Delete"
+                                                           << "alpha betagamma\n"
+                                                           << "" << 10;
+        QTest::newRow("Backspace at the start does nothing")
+            << "Ctrl+Home Backspace" << start << "" << 0;
+        QTest::newRow("Delete at the end does nothing") << "Ctrl+End Delete" << start << "" << 17;
+        QTest::newRow("Return splits a line") << "Ctrl+Home Right Return"
+                                              << "a\nlpha beta\ngamma\n"
+                                              << "" << 2;
+        QTest::newRow("Ctrl+Right to the next word") << "Ctrl+Home Ctrl+Right" << start << "" << 6;
+        QTest::newRow("Ctrl+Left to the word's start") << "Ctrl+End Ctrl+Left" << start << "" << 11;
+        QTest::newRow("Left drops a selection at its start")
+            << "Ctrl+Home Shift+Down Left" << start << "" << 0;
+        QTest::newRow("Shift+Down selects a whole line")
+            << "Ctrl+Home Shift+Down" << start << "alpha beta\n"
+            << 11;
+        QTest::newRow("cut a line and paste it at the end")
+            << "Ctrl+Home Shift+End Cut Ctrl+End Paste"
+            << "\ngamma\nalpha beta"
+            << "" << 17;
+        QTest::newRow("copy keeps the text")
+            << "Ctrl+Home Shift+End Copy Ctrl+End Paste" << start + "alpha beta"
+            << "" << 27;
+        QTest::newRow("one Undo takes back a typed word")
+            << "Ctrl+Home 'new' Undo" << start << "" << 0;
+        QTest::newRow("Redo puts it back") << "Ctrl+Home 'new' Undo Redo"
+                                           << "new" + start << "" << 3;
+        QTest::newRow("Select All then type") << "SelectAll 'x'"
+                                              << "x"
+                                              << "" << 1;
+        QTest::newRow("a surrogate pair is one step")
+            << "'\U0001F511' Left Left" << start + QString::fromUtf8("\xF0\x9F\x94\x91") << ""
+            << 16;
+    }
+    void keysMoveSelectAndEdit() {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        QFETCH(int, caret);
+        append(*view_, "alpha beta\ngamma\n");
+        view_->setFocus();
+        static const QHash<QString, QKeySequence::StandardKey> standard = {
+            {"Cut", QKeySequence::Cut},     {"Copy", QKeySequence::Copy},
+            {"Paste", QKeySequence::Paste}, {"Undo", QKeySequence::Undo},
+            {"Redo", QKeySequence::Redo},   {"SelectAll", QKeySequence::SelectAll},
+        };
+        for (const QString& key : keys.split(QLatin1Char(' '))) {
+            QKeyCombination combo;
+            if (key.startsWith(QLatin1Char('\''))) {
+                const QString typed = key.mid(1, key.size() - 2);
+                if (typed.toLatin1() == typed.toUtf8())
+                    QTest::keyClicks(view_.get(), typed);
+                else // one key that types a character beyond ASCII
+                    QTest::sendKeyEvent(QTest::Click, view_.get(), Qt::Key_unknown, typed, {});
+                continue;
+            }
+            combo = standard.contains(key) ? QKeySequence::keyBindings(standard[key]).first()[0]
+                                           : QKeySequence::fromString(key)[0];
+            QTest::keyClick(view_.get(), combo.key(), combo.keyboardModifiers());
+        }
+        QCOMPARE(viewText(view_.get()), text);
+        QCOMPARE(view_->selectedText(), selected);
+        QCOMPARE(view_->cursorPosition(), caret);
+    }
+
+    void mouseSetsTheCaretAndSelects() {
+        append(*view_, "alpha beta\ngamma\ndelta\n");
+        const int line = QFontMetrics(view_->font()).lineSpacing();
+        auto at = [line](int row, int x) { return QPoint(x, 4 + row * line + line / 2); };
+        QWidget* area = view_->viewport();
+        QTest::mouseClick(area, Qt::LeftButton, {}, at(1, 1));
+        QCOMPARE(view_->cursorPosition(), 11);
+        QVERIFY(!view_->hasSelection());
+        QTest::mouseClick(area, Qt::LeftButton, {}, at(1, 400)); // past the line's end
+        QCOMPARE(view_->cursorPosition(), 16);
+        QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, at(2, 1));
+        QCOMPARE(view_->selectedText(), QStringLiteral("\n"));
+
+        QTest::mousePress(area, Qt::LeftButton, {}, at(0, 1));
+        QTest::mouseMove(area, at(2, 1));
+        QMouseEvent move(QEvent::MouseMove, at(2, 1), area->mapToGlobal(at(2, 1)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(area, &move);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, at(2, 1));
+        QCOMPARE(view_->selectedText(), QStringLiteral("alpha beta\ngamma\n"));
+
+        QTest::mouseDClick(area, Qt::LeftButton, {}, at(0, 400));
+        QTest::mouseDClick(area, Qt::LeftButton, {}, at(2, 1));
+        QCOMPARE(view_->selectedText(), QStringLiteral("delta"));
+        // Clicking below the last line puts the caret on it.
+        QTest::mouseClick(area, Qt::LeftButton, {}, at(10, 1));
+        QCOMPARE(view_->cursorPosition(), view_->length());
+    }
+
+    void appendedTextScrollsIntoView() {
+        QByteArray lines;
+        for (int i = 0; i < 1000; ++i)
+            lines += "line " + QByteArray::number(i) + "\n";
+        append(*view_, lines);
+        QScrollBar* vertical = view_->verticalScrollBar();
+        QVERIFY(vertical->maximum() > 900);
+        QCOMPARE(vertical->value(), vertical->maximum());
+        QCOMPARE(view_->firstVisibleLine(), vertical->maximum());
+
+        view_->setFocus();
+        QTest::keyClick(view_.get(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(vertical->value(), 0);
+        QTest::keyClick(view_.get(), Qt::Key_PageDown);
+        QVERIFY(view_->cursorPosition() > 0);
+        QVERIFY(vertical->value() > 0);
+
+        QScrollBar* horizontal = view_->horizontalScrollBar();
+        QCOMPARE(horizontal->maximum(), 0);
+        append(*view_, QByteArray(600, 'x') + "\n");
+        QVERIFY(horizontal->maximum() > 0);
+        QTest::keyClick(view_.get(), Qt::Key_Up);
+        QTest::keyClick(view_.get(), Qt::Key_End);
+        QVERIFY(horizontal->value() > 0);
+
+        view_->command(CMD_CLEAR);
+        QCOMPARE(vertical->maximum(), 0);
+        QCOMPARE(horizontal->value(), 0);
+    }
+
+    void paintsTheTextInItsColours() {
+        view_->applyRunColours();
+        append(*view_, "MMMMMMMM mapped line\nsecond line\n");
+        // Pixels of about this colour (the letters are antialiased).
+        auto count = [this](const QColor& colour) {
+            QImage shot = view_->viewport()->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    QColor c(shot.pixel(x, y));
+                    n += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) +
+                                     qAbs(c.blue() - colour.blue()) <
+                                 90
+                             ? 1
+                             : 0;
+                }
+            }
+            return n;
+        };
+        QVERIFY(count(OLD_LACE) > 1000); // the background
+        QVERIFY(count(Qt::black) > 50);  // the letters
+        view_->command(CMD_TOGGLE);
+        QVERIFY(count(Qt::black) > 1000);
+        QVERIFY(count(OLD_LACE) > 50);
+        const QColor highlight = view_->palette().color(QPalette::Inactive, QPalette::Highlight);
+        QCOMPARE(count(highlight), 0);
+        view_->command(CMD_SELECT_ALL);
+        QVERIFY(count(highlight) > 100);
     }
 
   private:
@@ -388,8 +554,8 @@ class ResultsViewInDialogTest : public QObject {
         selectRange(*view_, 3, 40);
         read();
         QCOMPARE(viewText(view_), oneMap_ + oneMap_);
-        QVERIFY(!view_->textCursor().hasSelection());
-        QCOMPARE(view_->textCursor().position(), view_->document()->characterCount() - 1);
+        QVERIFY(!view_->hasSelection());
+        QCOMPARE(view_->cursorPosition(), view_->length());
     }
 
     void theViewKeepsAllKeys() {

@@ -5,10 +5,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
-#include <QTextDocument>
+
+#include "ui/results_view.h"
 
 TempConfigHome::TempConfigHome()
     : previous_(qgetenv("XDG_CONFIG_HOME")),
@@ -99,10 +99,8 @@ ModalDialogRecorder::~ModalDialogRecorder() {
     setModalDialogHandler(previous_);
 }
 
-QString viewText(const QPlainTextEdit* view) {
-    QString text = view->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+QString viewText(const CQORRichEdit* view) {
+    return view->text();
 }
 
 QString shownText(const QByteArray& bytes) {

@@ -12,7 +12,7 @@
 
 class QComboBox;
 class QMenu;
-class QPlainTextEdit;
+class CQORRichEdit;
 class QWidget;
 
 // Points XDG_CONFIG_HOME at a fresh temporary folder while it lives, so that every test starts
@@ -76,7 +76,7 @@ class ModalDialogRecorder {
 };
 
 // The text of the view, with each line break as "\n".
-QString viewText(const QPlainTextEdit* view);
+QString viewText(const CQORRichEdit* view);
 // What the view shows for a map's bytes: UTF-8, with "\r\n" as one line break.
 QString shownText(const QByteArray& bytes);
 // The map that vevoda-map prints for these arguments.
