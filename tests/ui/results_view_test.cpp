@@ -108,6 +108,25 @@ class ResultsViewTest : public QObject {
         QCOMPARE(viewText(view_.get()), QStringLiteral("first line\nsecond line\nthird line\n"));
     }
 
+    void appendedTextLeavesTheUsersEditsUndoable() {
+        append(*view_, "first\n");
+        view_->setFocus();
+        QTest::keyClick(view_.get(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(view_.get(), QStringLiteral("x"));
+        append(*view_, "second\n");
+        QCOMPARE(viewText(view_.get()), QStringLiteral("xfirst\nsecond\n"));
+        view_->command(CMD_UNDO);
+        QCOMPARE(viewText(view_.get()), QStringLiteral("first\nsecond\n"));
+        view_->command(CMD_REDO);
+        QCOMPARE(viewText(view_.get()), QStringLiteral("xfirst\nsecond\n"));
+        // A later typed character starts its own record: the append ended the typing.
+        QTest::keyClick(view_.get(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(view_.get(), Qt::Key_Right);
+        QTest::keyClicks(view_.get(), QStringLiteral("y"));
+        view_->command(CMD_UNDO);
+        QCOMPARE(viewText(view_.get()), QStringLiteral("xfirst\nsecond\n"));
+    }
+
     void appendDuringABatchKeepsOrder() {
         view_->beginBatch();
         QByteArray expected;
