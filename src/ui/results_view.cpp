@@ -126,11 +126,7 @@ void CQORRichEdit::insertAtEnd(const char* bytes, size_t n) {
     // end.
     text_.append(QString::fromUtf8(bytes, static_cast<qsizetype>(n)), defaultColours_);
     history_.seal();
-    anchor_ = caret_ = text_.length();
-    preferredX_ = -1;
-    updateScrollBars();
-    ensureCaretVisible();
-    viewport()->update();
+    textChanged(text_.length());
 }
 
 bool CQORRichEdit::allTextIn(const ColourScheme& colours) const {
@@ -149,11 +145,7 @@ QString CQORRichEdit::selectedText() const {
 void CQORRichEdit::setSelection(qsizetype anchor, qsizetype caret) {
     flush();
     anchor_ = std::clamp<qsizetype>(anchor, 0, text_.length());
-    caret_ = std::clamp<qsizetype>(caret, 0, text_.length());
-    history_.seal();
-    preferredX_ = -1;
-    ensureCaretVisible();
-    viewport()->update();
+    moveCaret(caret, true);
 }
 
 void CQORRichEdit::setBackground() {
@@ -177,11 +169,8 @@ void CQORRichEdit::rebuildFont() {
 
 void CQORRichEdit::recolour() {
     text_.setAllColours(scheme_);
-    anchor_ = caret_ = 0;
-    preferredX_ = -1;
     history_.clear();
-    ensureCaretVisible();
-    viewport()->update();
+    textChanged(0);
 }
 
 void CQORRichEdit::replaceSelection(QStringView s, bool typing) {
@@ -207,33 +196,28 @@ void CQORRichEdit::replaceSelection(QStringView s, bool typing) {
     }
     text_.remove(from, to);
     text_.insert(from, s, colours);
-    anchor_ = caret_ = from + s.size();
-    preferredX_ = -1;
-    updateScrollBars();
-    ensureCaretVisible();
-    viewport()->update();
+    textChanged(from + s.size());
 }
 
 void CQORRichEdit::undo() {
-    const EditRecord* edit = history_.undo();
-    if (edit == nullptr)
-        return;
-    text_.remove(edit->pos, edit->pos + edit->inserted.size());
-    text_.insert(edit->pos, edit->removed, edit->removedRuns);
-    anchor_ = caret_ = edit->pos + edit->removed.size();
-    preferredX_ = -1;
-    updateScrollBars();
-    ensureCaretVisible();
-    viewport()->update();
+    if (const EditRecord* edit = history_.undo())
+        replaceRange(edit->pos, edit->inserted.size(), edit->removed, edit->removedRuns);
 }
 
 void CQORRichEdit::redo() {
-    const EditRecord* edit = history_.redo();
-    if (edit == nullptr)
-        return;
-    text_.remove(edit->pos, edit->pos + edit->removed.size());
-    text_.insert(edit->pos, edit->inserted, edit->insertedColours);
-    anchor_ = caret_ = edit->pos + edit->inserted.size();
+    if (const EditRecord* edit = history_.redo())
+        replaceRange(edit->pos, edit->removed.size(), edit->inserted, {{0, edit->insertedColours}});
+}
+
+void CQORRichEdit::replaceRange(qsizetype pos, qsizetype n, const QString& s,
+                                const std::vector<ColourRun>& runs) {
+    text_.remove(pos, pos + n);
+    text_.insert(pos, s, runs);
+    textChanged(pos + s.size());
+}
+
+void CQORRichEdit::textChanged(qsizetype caret) {
+    anchor_ = caret_ = caret;
     preferredX_ = -1;
     updateScrollBars();
     ensureCaretVisible();
@@ -265,11 +249,7 @@ void CQORRichEdit::paste(QClipboard::Mode mode) {
 
 void CQORRichEdit::selectAll() {
     anchor_ = 0;
-    caret_ = text_.length();
-    history_.seal();
-    preferredX_ = -1;
-    ensureCaretVisible();
-    viewport()->update();
+    moveCaret(text_.length(), true);
 }
 
 void CQORRichEdit::command(int id) {

@@ -137,8 +137,14 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
 
     // Editing: every user edit replaces the selection and is recorded for Undo.
     void replaceSelection(QStringView s, bool typing);
+    // After any change of the text: the caret at `caret` with nothing selected, the scroll
+    // ranges updated, the caret in sight.
+    void textChanged(qsizetype caret);
+    // Undo and Redo: the `n` characters at `pos` give way to `s` in its colours.
     void undo();
     void redo();
+    void replaceRange(qsizetype pos, qsizetype n, const QString& s,
+                      const std::vector<ColourRun>& runs);
     void copy() const;
     void cut();
     void paste(QClipboard::Mode mode = QClipboard::Clipboard);
