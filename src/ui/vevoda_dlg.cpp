@@ -325,11 +325,25 @@ QSize CVEVOdaDlg::minimumClientSize() const {
 
 void CVEVOdaDlg::updateMinimumSize() {
     setMinimumSize(minimumClientSize());
+    const QSize frame = frameGeometry().size() - size();
+    if (framed_ || !isVisible() || frame.isEmpty())
+        return;
+    // Until the window manager framed the window, its minimum counted no frame and held the
+    // window above the template's size; now that the frame is known, it opens at that size.
+    framed_ = true;
+    resize(units_.size(459, 428).expandedTo(minimumSize()));
 }
 
 void CVEVOdaDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     updateMinimumSize();
+}
+
+void CVEVOdaDlg::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    // A window is framed by the time it is first activated.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        updateMinimumSize();
 }
 
 void CVEVOdaDlg::moveEvent(QMoveEvent* e) {

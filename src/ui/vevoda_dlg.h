@@ -48,6 +48,7 @@ class CVEVOdaDlg : public QDialog {
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
   private:
@@ -66,6 +67,7 @@ class CVEVOdaDlg : public QDialog {
     CQORVersionInfo versionInfo_;
     DialogSettings options_; // the option state that runs read and the settings keep
     bool layoutReady_ = false;
+    bool framed_ = false; // the window manager's frame has been seen
 
     QButtonGroup* typeGroup_;
     QButtonGroup* dumpGroup_;

@@ -442,6 +442,14 @@ class DialogTest : public QObject {
         QCOMPARE(seen, once + once);
     }
 
+    void opensAtTheTemplateSizeOnceFramed() {
+        Dialog d = openDialog();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        // The client area is the template's, unless the whole window's minimum asks more.
+        QCOMPARE(d->size(), d->units().size(459, 428).expandedTo(d->minimumClientSize()));
+        QCOMPARE(d->minimumSize(), d->minimumClientSize());
+    }
+
     void windowCannotBeMadeSmallerThanItsMinimum() {
         Dialog d = openDialog();
         // The minimum is for the whole window: the frame's part is taken off the client area.
