@@ -157,7 +157,7 @@ void CQORRichEdit::setBackground() {
 void CQORRichEdit::applyRunColours() {
     flush();
     setBackground();
-    defaultColours_ = scheme_;
+    defaultColours_ = emptyColours_ = scheme_;
 }
 
 void CQORRichEdit::rebuildFont() {
@@ -169,6 +169,7 @@ void CQORRichEdit::rebuildFont() {
 
 void CQORRichEdit::recolour() {
     text_.setAllColours(scheme_);
+    emptyColours_ = scheme_;
     history_.clear();
     textChanged(0);
 }
@@ -179,8 +180,8 @@ void CQORRichEdit::replaceSelection(QStringView s, bool typing) {
     if (from == to && s.isEmpty())
         return;
     // New text takes the colours of the character before it, as typing does in the control.
-    const int colours = from < to || from == 0 ? text_.coloursAt(from, defaultColours_)
-                                               : text_.coloursAt(from - 1, defaultColours_);
+    const int colours = from < to || from == 0 ? text_.coloursAt(from, emptyColours_)
+                                               : text_.coloursAt(from - 1, emptyColours_);
     EditRecord* joined = typing && from == to ? history_.typingEndingAt(from) : nullptr;
     if (joined != nullptr && joined->insertedColours == colours) {
         joined->inserted += s;
@@ -219,6 +220,8 @@ void CQORRichEdit::replaceRange(qsizetype pos, qsizetype n, const QString& s,
 void CQORRichEdit::textChanged(qsizetype caret) {
     anchor_ = caret_ = caret;
     preferredX_ = -1;
+    if (text_.length() == 0)
+        widestSeen_ = 0; // an empty view scrolls nowhere
     updateScrollBars();
     ensureCaretVisible();
     viewport()->update();
@@ -265,7 +268,7 @@ void CQORRichEdit::command(int id) {
         paste();
         break;
     case CMD_REFRESH:
-        defaultColours_ = scheme_;
+        defaultColours_ = emptyColours_ = scheme_;
         break;
     case CMD_CLEAR:
         anchor_ = 0;

@@ -169,6 +169,8 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     bool editKey(QKeyEvent* e);
     qsizetype moved(Move move);
     void moveCaret(qsizetype pos, bool select);
+    // The caret to where the mouse selects, scrolling when it is outside the view.
+    void dragTo(QPoint point);
     qsizetype wordStart(qsizetype pos) const;
     qsizetype wordEnd(qsizetype pos) const;
 
@@ -183,11 +185,15 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     void ensureCaretVisible();
     void restartBlink();
 
+    static constexpr int MARGIN = 4;          // around the text, in pixels
+    static constexpr int DRAG_SCROLL_MS = 50; // a line a tick while the mouse selects outside
+
     std::unique_ptr<CQORFontHolder> holder_;
     int scheme_ = 0;
     uint16_t points_ = 8;
     const char* face_;
-    int defaultColours_ = 0; // index into SCHEMES
+    int defaultColours_ = 0; // index into SCHEMES: the colours of appended text
+    int emptyColours_ = 0;   // the colours the user types into an empty view
 
     ViewText text_;
     EditHistory history_;
@@ -195,6 +201,8 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     qsizetype caret_ = 0;
     int preferredX_ = -1; // the column Up and Down keep, in pixels
     bool selecting_ = false;
+    QPoint dragPoint_;       // where the mouse is while it selects, in viewport pixels
+    QBasicTimer dragScroll_; // scrolls while the mouse selects outside the view
 
     int lineHeight_ = 1;
     int charWidth_ = 1;

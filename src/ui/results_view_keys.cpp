@@ -17,10 +17,6 @@
 
 namespace {
 
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
 // Text a key may type: printable characters and the tab, not a control-key chord.
 bool typedText(const QKeyEvent* e) {
     Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
@@ -181,6 +177,8 @@ qsizetype CQORRichEdit::moved(Move move) {
         const qsizetype page = visibleLines();
         const qsizetype target = std::clamp<qsizetype>(
             move == Move::NextPage ? line + page : line - page, 0, text_.lineCount() - 1);
+        if (target == line) // already on the first or last line: to the text's start or end
+            return move == Move::NextPage ? end : 0;
         QScrollBar* bar = verticalScrollBar();
         bar->setValue(bar->value() + static_cast<int>(target - line));
         return toLine(target, x);
@@ -208,21 +206,22 @@ void CQORRichEdit::moveCaret(qsizetype pos, bool select) {
 }
 
 qsizetype CQORRichEdit::wordStart(qsizetype pos) const {
-    while (pos > 0 && !isWordChar(text_.at(pos - 1)))
+    while (pos > 0 && text_.classAt(pos - 1) != CharClass::Word)
         --pos;
-    while (pos > 0 && isWordChar(text_.at(pos - 1)))
+    while (pos > 0 && text_.classAt(pos - 1) == CharClass::Word)
         --pos;
     return pos;
 }
 
 qsizetype CQORRichEdit::wordEnd(qsizetype pos) const {
     const qsizetype end = text_.length();
-    while (pos < end && isWordChar(text_.at(pos)))
+    if (pos < end && text_.classAt(pos) == CharClass::Break)
+        return pos + 1; // at a line's end, the next word move goes to the next line
+    while (pos < end && text_.classAt(pos) == CharClass::Word)
         ++pos;
-    while (pos < end && !isWordChar(text_.at(pos)) && text_.at(pos) != QLatin1Char('\n'))
+    while (pos < end && text_.classAt(pos) != CharClass::Word &&
+           text_.classAt(pos) != CharClass::Break)
         ++pos;
-    if (pos < end && text_.at(pos) == QLatin1Char('\n') && pos == caret_)
-        ++pos; // at a line's end, the next word move goes to the next line
     return pos;
 }
 
@@ -236,8 +235,9 @@ void CQORRichEdit::inputMethodEvent(QInputMethodEvent* e) {
 QVariant CQORRichEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImCursorRectangle) {
         const qsizetype line = text_.lineOf(caret_) - firstVisibleLine();
-        return QRect(caretX() - horizontalScrollBar()->value(),
-                     static_cast<int>(line) * lineHeight_, 1, lineHeight_);
+        const QPoint area = viewport()->geometry().topLeft();
+        return QRect(area.x() + MARGIN + caretX() - horizontalScrollBar()->value(),
+                     area.y() + MARGIN + static_cast<int>(line) * lineHeight_, 1, lineHeight_);
     }
     if (query == Qt::ImEnabled)
         return true;
@@ -274,15 +274,31 @@ void CQORRichEdit::mousePressEvent(QMouseEvent* e) {
 }
 
 void CQORRichEdit::mouseMoveEvent(QMouseEvent* e) {
-    // Dragging past the top or bottom edge scrolls a line at a time.
-    if (selecting_ && (e->buttons() & Qt::LeftButton) != 0)
-        moveCaret(positionAt(e->position().toPoint()), true);
+    if (!selecting_ || (e->buttons() & Qt::LeftButton) == 0)
+        return;
+    dragPoint_ = e->position().toPoint();
+    dragTo(dragPoint_);
+    // Outside the view, the selection goes on growing while the mouse stays there.
+    if (viewport()->rect().contains(dragPoint_))
+        dragScroll_.stop();
+    else if (!dragScroll_.isActive())
+        dragScroll_.start(DRAG_SCROLL_MS, this);
+}
+
+void CQORRichEdit::dragTo(QPoint point) {
+    // A point past an edge counts as just past it: the view scrolls a line (or a character)
+    // at a time, however far away the mouse is.
+    const QRect area = viewport()->rect();
+    point.setX(std::clamp(point.x(), -1, area.width()));
+    point.setY(std::clamp(point.y(), -1, area.height()));
+    moveCaret(positionAt(point), true);
 }
 
 void CQORRichEdit::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !selecting_)
         return;
     selecting_ = false;
+    dragScroll_.stop();
     QClipboard* clipboard = QApplication::clipboard();
     if (hasSelection() && clipboard->supportsSelection())
         clipboard->setText(selectedText(), QClipboard::Selection);
@@ -292,12 +308,22 @@ void CQORRichEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
     flush();
-    const qsizetype pos = positionAt(e->position().toPoint());
+    // The run of word characters, blanks or other marks under the mouse; past a line's end,
+    // the run that ends the line.
+    qsizetype pos = positionAt(e->position().toPoint());
+    const qsizetype lineStart = text_.lineStart(text_.lineOf(pos));
+    if (pos > lineStart && (pos == text_.length() || text_.classAt(pos) == CharClass::Break))
+        --pos;
+    if (pos == text_.length() || text_.classAt(pos) == CharClass::Break) {
+        moveCaret(pos, false);
+        return;
+    }
+    const CharClass run = text_.classAt(pos);
     qsizetype from = pos;
-    qsizetype to = pos;
-    while (from > 0 && isWordChar(text_.at(from - 1)))
+    qsizetype to = pos + 1;
+    while (from > 0 && text_.classAt(from - 1) == run)
         --from;
-    while (to < text_.length() && isWordChar(text_.at(to)))
+    while (to < text_.length() && text_.classAt(to) == run)
         ++to;
     anchor_ = from;
     moveCaret(to, true);

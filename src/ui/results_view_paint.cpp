@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int MARGIN = 4;             // around the text, in pixels
 constexpr int TAB_COLUMNS = 8;        // a tab stop every eight average characters
 constexpr qsizetype WIDEST = 1 << 30; // the horizontal scroll range stays an int
 
@@ -35,7 +34,11 @@ int CQORRichEdit::visibleLines() const {
 
 void CQORRichEdit::layoutLine(qsizetype line, QTextLayout& layout,
                               const QList<QTextLayout::FormatRange>* formats) const {
-    layout.setText(text_.line(line));
+    QString shown = text_.line(line);
+    // A layout always breaks at U+2028; shown as a mark of its own, the line stays one line
+    // and every position keeps its place.
+    shown.replace(QChar::LineSeparator, QChar(0x2424));
+    layout.setText(shown);
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -213,6 +216,13 @@ void CQORRichEdit::focusOutEvent(QFocusEvent* e) {
 }
 
 void CQORRichEdit::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == dragScroll_.timerId()) {
+        if (selecting_)
+            dragTo(dragPoint_);
+        else
+            dragScroll_.stop();
+        return;
+    }
     if (e->timerId() != blink_.timerId()) {
         QAbstractScrollArea::timerEvent(e);
         return;

@@ -19,6 +19,20 @@ qsizetype ViewText::lineOf(qsizetype pos) const {
     return static_cast<qsizetype>(after - starts_.begin()) - 1;
 }
 
+CharClass ViewText::classAt(qsizetype pos) const {
+    const QChar c = text_.at(pos);
+    if (c == QLatin1Char('\n'))
+        return CharClass::Break;
+    if (c.isSpace())
+        return CharClass::Blank;
+    char32_t code = c.unicode();
+    if (c.isHighSurrogate() && pos + 1 < length() && text_.at(pos + 1).isLowSurrogate())
+        code = QChar::surrogateToUcs4(c, text_.at(pos + 1));
+    else if (c.isLowSurrogate() && pos > 0 && text_.at(pos - 1).isHighSurrogate())
+        code = QChar::surrogateToUcs4(text_.at(pos - 1), c);
+    return QChar::isLetterOrNumber(code) || code == U'_' ? CharClass::Word : CharClass::Other;
+}
+
 int ViewText::coloursAt(qsizetype pos, int fallback) const {
     if (runs_.empty())
         return fallback;

@@ -17,6 +17,9 @@ struct ColourRun {
     bool operator==(const ColourRun&) const = default;
 };
 
+// What a double-click or a word move takes as one run of characters.
+enum class CharClass { Word, Blank, Break, Other };
+
 class ViewText {
   public:
     ViewText() { starts_.push_back(0); }
@@ -33,6 +36,8 @@ class ViewText {
     qsizetype lineEnd(qsizetype line) const;
     qsizetype lineOf(qsizetype pos) const;
     QString line(qsizetype line) const { return mid(lineStart(line), lineEnd(line)); }
+    // Letters, digits and '_' are Word (a surrogate pair by its code point), '\n' Break.
+    CharClass classAt(qsizetype pos) const;
     // No line has been longer than this many characters since the text was last emptied.
     qsizetype longestLine() const { return longest_; }
 

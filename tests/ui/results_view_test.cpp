@@ -388,6 +388,16 @@ class ResultsViewTest : public QObject {
         QTest::newRow("Select All then type") << "SelectAll 'x'"
                                               << "x"
                                               << "" << 1;
+        QTest::newRow("PageUp on the first page goes to the start")
+            << "Ctrl+Home Right PgUp" << start << "" << 0;
+        QTest::newRow("PageDown on the last line goes to the end")
+            << "Ctrl+End Backspace Left Left PgDown"
+            << "alpha beta\ngamma"
+            << "" << 16;
+        QTest::newRow("Ctrl+Right over a word with a surrogate pair")
+            << "Ctrl+End '\U0001D400b' Ctrl+Home Down Down Ctrl+Right"
+            << start + QString::fromUtf8("\xF0\x9D\x90\x80") + "b"
+            << "" << 20;
         QTest::newRow("a surrogate pair is one step")
             << "'\U0001F511' Left Left" << start + QString::fromUtf8("\xF0\x9F\x94\x91") << ""
             << 16;
@@ -452,6 +462,82 @@ class ResultsViewTest : public QObject {
         QCOMPARE(view_->cursorPosition(), view_->length());
     }
 
+    void doubleClickSelectsTheRunUnderTheMouse_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("x"); // 1: the line's start, 400: past its end
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("a word") << "delta epsilon\n" << 1 << "delta";
+        QTest::newRow("blanks at a line's end") << "alpha beta  \n" << 400 << "  ";
+        QTest::newRow("marks at a line's end") << "gamma...\n" << 400 << "...";
+        QTest::newRow("a word with a surrogate pair")
+            << QString::fromUtf8("\xF0\x9D\x90\x80x1 rest\n") << 1
+            << QString::fromUtf8("\xF0\x9D\x90\x80x1");
+        QTest::newRow("an empty line selects nothing") << "\nnext\n" << 1 << "";
+    }
+    void doubleClickSelectsTheRunUnderTheMouse() {
+        QFETCH(QString, text);
+        QFETCH(int, x);
+        QFETCH(QString, selected);
+        append(*view_, text.toUtf8());
+        const int line = QFontMetrics(view_->font()).lineSpacing();
+        QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, QPoint(x, 4 + line / 2));
+        QCOMPARE(view_->selectedText(), selected);
+    }
+
+    void aLineSeparatorStaysInItsLine() {
+        // U+2028 in a file's path: the rest of the line is still there to click on.
+        append(*view_, "abc\xE2\x80\xA8"
+                       "defghij\nnext\n");
+        const int line = QFontMetrics(view_->font()).lineSpacing();
+        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, QPoint(400, 4 + line / 2));
+        QCOMPARE(view_->cursorPosition(), 11);
+        QTest::keyClick(view_.get(), Qt::Key_Down);
+        QTest::keyClick(view_.get(), Qt::Key_Up);
+        QCOMPARE(view_->cursorPosition(), 11);
+    }
+
+    void typingIntoAnEmptyViewTakesTheShownColours() {
+        view_->applyRunColours();
+        view_->command(CMD_TOGGLE);
+        view_->setFocus();
+        QTest::keyClicks(view_.get(), QStringLiteral("E"));
+        QCOMPARE(view_->coloursAt(0).text, OLD_LACE);
+        QCOMPARE(view_->coloursAt(0).background, QColor(Qt::black));
+        append(*view_, "appended\n"); // still the run's colours until Refresh or a run
+        QCOMPARE(view_->coloursAt(2).text, QColor(Qt::black));
+    }
+
+    void draggingOutsideTheViewScrollsALineATime() {
+        QByteArray lines;
+        for (int i = 0; i < 300; ++i)
+            lines += "line " + QByteArray::number(i) + "\n";
+        append(*view_, lines);
+        view_->setFocus();
+        QTest::keyClick(view_.get(), Qt::Key_Home, Qt::ControlModifier);
+        QWidget* area = view_->viewport();
+        QScrollBar* vertical = view_->verticalScrollBar();
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 6));
+        const QPoint below(10, area->height() + 300);
+        QMouseEvent move(QEvent::MouseMove, below, area->mapToGlobal(below), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(area, &move);
+        QVERIFY(vertical->value() <= 1);     // far below, yet one line
+        QTRY_VERIFY(vertical->value() >= 4); // and more while the mouse stays there
+        QTest::mouseRelease(area, Qt::LeftButton, {}, below);
+        const int stopped = vertical->value();
+        QTest::qWait(200);
+        QCOMPARE(vertical->value(), stopped);
+        QVERIFY(view_->selectedText().startsWith(QLatin1String("line 0\nline 1\n")));
+    }
+
+    void theInputMethodSeesTheCaret() {
+        append(*view_, "text\n");
+        view_->setSelection(0, 0);
+        const QRect caret =
+            static_cast<QWidget*>(view_.get())->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(caret.topLeft(), view_->viewport()->geometry().topLeft() + QPoint(4, 4));
+    }
+
     void appendedTextScrollsIntoView() {
         QByteArray lines;
         for (int i = 0; i < 1000; ++i)
@@ -480,6 +566,7 @@ class ResultsViewTest : public QObject {
         view_->command(CMD_CLEAR);
         QCOMPARE(vertical->maximum(), 0);
         QCOMPARE(horizontal->value(), 0);
+        QCOMPARE(horizontal->maximum(), 0); // nothing left to scroll to
     }
 
     void paintsTheTextInItsColours() {
