@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/mapper.h"
+#include "input/held_octets.h"
 
 namespace {
 
@@ -47,18 +48,21 @@ constexpr std::array<uint32_t, 256> makePlacedValues(int shift) {
 constexpr std::array<uint32_t, 256> PLACED[4] = {makePlacedValues(18), makePlacedValues(12),
                                                  makePlacedValues(6), makePlacedValues(0)};
 
+// The CRC-24 register after `bits` bitwise steps from `crc`.
+constexpr uint32_t crc24Steps(uint32_t crc, int bits) {
+    for (int bit = 0; bit < bits; ++bit) {
+        crc <<= 1;
+        if (crc & 0x1000000)
+            crc ^= CRC24_POLY;
+    }
+    return crc & 0xFFFFFF;
+}
+
 // CRC-24 of each byte value placed in the top eight of the 24 bits: eight bitwise steps.
 constexpr std::array<uint32_t, 256> makeCrc24Table() {
     std::array<uint32_t, 256> table{};
-    for (uint32_t b = 0; b < 256; ++b) {
-        uint32_t crc = b << 16;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc <<= 1;
-            if (crc & 0x1000000)
-                crc ^= CRC24_POLY;
-        }
-        table[b] = crc & 0xFFFFFF;
-    }
+    for (uint32_t b = 0; b < 256; ++b)
+        table[b] = crc24Steps(b << 16, 8);
     return table;
 }
 constexpr std::array<uint32_t, 256> CRC24_TABLE = makeCrc24Table();
@@ -67,15 +71,8 @@ constexpr std::array<uint32_t, 256> CRC24_TABLE = makeCrc24Table();
 // are linear in it, so one lookup per octet position gives the CRC after all three.
 constexpr std::array<uint32_t, 256> makeCrc24Step3(int position) {
     std::array<uint32_t, 256> table{};
-    for (uint32_t b = 0; b < 256; ++b) {
-        uint32_t crc = b << (8 * position);
-        for (int bit = 0; bit < 24; ++bit) {
-            crc <<= 1;
-            if (crc & 0x1000000)
-                crc ^= CRC24_POLY;
-        }
-        table[b] = crc & 0xFFFFFF;
-    }
+    for (uint32_t b = 0; b < 256; ++b)
+        table[b] = crc24Steps(b << (8 * position), 24);
     return table;
 }
 constexpr std::array<uint32_t, 256> CRC24_STEP3[3] = {makeCrc24Step3(0), makeCrc24Step3(1),
@@ -113,12 +110,7 @@ int CLYNPGPMap::get_B64(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t
         if (rc != 0)
             return -1;
     }
-    size_t n = ir.decodedLeft < wanted ? ir.decodedLeft : wanted;
-    if (dest != nullptr) // nullptr: the caller skips these octets
-        memcpy(dest, ir.decodedPos, n);
-    ir.decodedPos += n;
-    ir.decodedLeft -= static_cast<uint32_t>(n);
-    *count = n;
+    handOutHeld(ir.decodedPos, ir.decodedLeft, dest, wanted, count);
     return 0;
 }
 

@@ -1,7 +1,6 @@
 // get_BIN: the reader for binary input, handing out octets from 40000-byte blocks.
-#include <cstring>
-
 #include "engine/mapper.h"
+#include "input/held_octets.h"
 
 int CLYNPGPMap::get_BIN(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted,
                         size_t* count) {
@@ -12,11 +11,6 @@ int CLYNPGPMap::get_BIN(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t
         ir.bufferLeft = static_cast<uint32_t>(n);
         ir.bufferPos = ir.buffer;
     }
-    size_t n = ir.bufferLeft < wanted ? ir.bufferLeft : wanted;
-    if (dest != nullptr) // nullptr: the caller skips these octets
-        memcpy(dest, ir.bufferPos, n);
-    ir.bufferPos += n;
-    ir.bufferLeft -= static_cast<uint32_t>(n);
-    *count = n;
+    handOutHeld(ir.bufferPos, ir.bufferLeft, dest, wanted, count);
     return 0;
 }

@@ -1,8 +1,7 @@
 // get_C2X_record: the reader for text in which every octet is written as two hexadecimal
 // characters. Each line is a record; pairs may be written together or separated by blanks.
-#include <cstring>
-
 #include "engine/mapper.h"
+#include "input/held_octets.h"
 
 namespace {
 
@@ -90,11 +89,6 @@ int CLYNPGPMap::get_C2X_record(PacketRecord& pr, InputRecord& ir, uint8_t* dest,
         ir.decodedLeft = converted;
     }
 
-    size_t n = ir.decodedLeft < wanted ? ir.decodedLeft : wanted;
-    if (dest != nullptr) // nullptr: the caller skips these octets
-        memcpy(dest, ir.decodedPos, n);
-    ir.decodedPos += n;
-    ir.decodedLeft -= static_cast<uint32_t>(n);
-    *count = n;
+    handOutHeld(ir.decodedPos, ir.decodedLeft, dest, wanted, count);
     return 0;
 }
