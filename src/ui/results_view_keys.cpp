@@ -102,7 +102,9 @@ bool CQORRichEdit::moveKey(QKeyEvent* e) {
         }
         const bool vertical = m.move == Move::NextLine || m.move == Move::PreviousLine ||
                               m.move == Move::NextPage || m.move == Move::PreviousPage;
-        const int keepX = vertical ? (preferredX_ >= 0 ? preferredX_ : caretX()) : -1;
+        if (vertical && preferredX_ < 0)
+            preferredX_ = caretX();
+        const int keepX = vertical ? preferredX_ : -1;
         moveCaret(moved(m.move), m.select);
         preferredX_ = keepX;
         return true;
@@ -145,12 +147,13 @@ bool CQORRichEdit::editKey(QKeyEvent* e) {
 qsizetype CQORRichEdit::moved(Move move) {
     const qsizetype end = text_.length();
     const qsizetype line = text_.lineOf(caret_);
-    auto toLine = [this](qsizetype target, int x) {
+    // Up, Down and the page keys land on the column Up and Down keep.
+    auto toLine = [this](qsizetype target) {
+        const int x = preferredX_ >= 0 ? preferredX_ : caretX();
         QTextLayout layout;
         layoutLine(target, layout);
         return text_.lineStart(target) + layout.lineAt(0).xToCursor(x);
     };
-    const int x = preferredX_ >= 0 ? preferredX_ : caretX();
     switch (move) {
     case Move::NextChar: {
         qsizetype next = std::min(caret_ + 1, end);
@@ -169,9 +172,9 @@ qsizetype CQORRichEdit::moved(Move move) {
     case Move::PreviousWord:
         return wordStart(caret_);
     case Move::NextLine:
-        return line + 1 < text_.lineCount() ? toLine(line + 1, x) : end;
+        return line + 1 < text_.lineCount() ? toLine(line + 1) : end;
     case Move::PreviousLine:
-        return line > 0 ? toLine(line - 1, x) : 0;
+        return line > 0 ? toLine(line - 1) : 0;
     case Move::NextPage:
     case Move::PreviousPage: {
         const qsizetype page = visibleLines();
@@ -181,7 +184,7 @@ qsizetype CQORRichEdit::moved(Move move) {
             return move == Move::NextPage ? end : 0;
         QScrollBar* bar = verticalScrollBar();
         bar->setValue(bar->value() + static_cast<int>(target - line));
-        return toLine(target, x);
+        return toLine(target);
     }
     case Move::StartOfLine:
         return text_.lineStart(line);

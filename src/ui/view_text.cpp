@@ -4,8 +4,12 @@
 
 namespace {
 
+// Comparisons for searching the runs by position.
 bool startsBefore(const ColourRun& run, qsizetype pos) {
     return run.start < pos;
+}
+bool startsAfter(qsizetype pos, const ColourRun& run) {
+    return pos < run.start;
 }
 
 } // namespace
@@ -36,8 +40,7 @@ CharClass ViewText::classAt(qsizetype pos) const {
 int ViewText::coloursAt(qsizetype pos, int fallback) const {
     if (runs_.empty())
         return fallback;
-    auto after = std::upper_bound(runs_.begin(), runs_.end(), pos,
-                                  [](qsizetype p, const ColourRun& run) { return p < run.start; });
+    auto after = std::upper_bound(runs_.begin(), runs_.end(), pos, startsAfter);
     return after == runs_.begin() ? runs_.front().colours : std::prev(after)->colours;
 }
 
@@ -117,8 +120,7 @@ void ViewText::remove(qsizetype from, qsizetype to) {
     measureLines(line, line);
 
     auto gone = std::lower_bound(runs_.begin(), runs_.end(), from, startsBefore);
-    auto kept = std::upper_bound(gone, runs_.end(), to,
-                                 [](qsizetype p, const ColourRun& run) { return p < run.start; });
+    auto kept = std::upper_bound(gone, runs_.end(), to, startsAfter);
     auto next = runs_.erase(gone, kept);
     if (after >= 0)
         next = std::next(runs_.insert(next, {from, after}));
@@ -138,8 +140,7 @@ void ViewText::paint(qsizetype from, qsizetype to, int colours) {
         return;
     const int after = to < length() ? coloursAt(to) : -1;
     auto first = std::lower_bound(runs_.begin(), runs_.end(), from, startsBefore);
-    auto last = std::upper_bound(first, runs_.end(), to,
-                                 [](qsizetype p, const ColourRun& run) { return p < run.start; });
+    auto last = std::upper_bound(first, runs_.end(), to, startsAfter);
     auto at = runs_.erase(first, last);
     at = runs_.insert(at, {from, colours});
     if (after >= 0)
