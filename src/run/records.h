@@ -37,6 +37,9 @@ constexpr uint32_t OPT_DEBUG_PROCESSING = 0x04;
 constexpr uint32_t OPT_DEBUG_HEADERS = 0x08;
 constexpr uint32_t OPT_DUMP_256 = 0x10;
 constexpr uint32_t OPT_DUMP_ALL = 0x20;
+// Opt-in mapping beyond RFC 4880; with both bits clear every map stays as it always was.
+constexpr uint32_t OPT_MODERN = 0x40;  // RFC 9580 names and formats: ECC, fingerprints, v5/v6
+constexpr uint32_t OPT_INFLATE = 0x80; // the packets inside compressed data
 
 // PacketRecord::frameFlags: armor reader state and per-packet framing state.
 constexpr uint8_t pgp_begin = 0x01;
