@@ -5,12 +5,14 @@
 
 const char* const CLI_USAGE =
     "usage: vevoda-map [--type dynamic|binary|armor|hex] [--dump 2048|256|all]\n"
-    "                  [--tags LIST] [--debug LIST] [FILE]\n"
+    "                  [--tags LIST] [--debug LIST] [--modern] [--inflate] [FILE]\n"
     "  --type   file type: dynamic (default; armor or binary by the first 256 bytes),\n"
     "           binary, armor (every armored message of the file), hex\n"
     "  --dump   how much of each selected packet to dump: 2048 (default), 256 or all\n"
     "  --tags   tags to dump: a comma list of 1-14, 17-19, 60-63, or all, or none (default)\n"
     "  --debug  traces: a comma list of headers, processing, io, or all\n"
+    "  --modern map RFC 9580 formats: ECC keys, fingerprints, version 5 and 6 packets\n"
+    "  --inflate map the packets inside compressed data\n"
     "  --help, --version\n"
     "Writes the map of FILE to standard output. Exit status: 0 clean end, 1 file not\n"
     "opened or not detected, 2 bad usage, 3 the map ended on an error.\n";
@@ -106,7 +108,9 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             value = argv[++i];
         }
 
-        if ((arg == "--help" || arg == "--version") && takesValue) {
+        const bool isFlag =
+            arg == "--help" || arg == "--version" || arg == "--modern" || arg == "--inflate";
+        if (isFlag && takesValue) {
             error = "option " + arg + " takes no value";
             return false;
         }
@@ -114,6 +118,10 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--modern") {
+            options.request.modern = true;
+        } else if (arg == "--inflate") {
+            options.request.inflate = true;
         } else if (arg == "--type") {
             static const char* const names[] = {"dynamic", "binary", "armor", "hex"};
             int index = -1;

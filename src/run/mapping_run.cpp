@@ -104,6 +104,10 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
         pr.options |= OPT_DUMP_256;
     else if (request.dumpIndex == 2)
         pr.options |= OPT_DUMP_ALL;
+    if (request.modern)
+        pr.options |= OPT_MODERN;
+    if (request.inflate)
+        pr.options |= OPT_INFLATE;
     pr.hostFlags &= ~HOST_BIG_ENDIAN;
 
     mapper.print("Attempting to Open File %s\r\n", ir.fileName);

@@ -16,6 +16,8 @@ struct RunRequest {
     bool debugHeaders = false;
     bool debugProcessing = false;
     uint32_t tagSet = 0; // the selected-tag set gathered from the tag boxes
+    bool modern = false;  // map RFC 9580 formats (OPT_MODERN)
+    bool inflate = false; // map the packets inside compressed data (OPT_INFLATE)
 };
 
 // What the run asks of the front end. Each hook may be empty.

@@ -61,6 +61,14 @@ TEST(Cli, OptionsFillTheRequest) {
     EXPECT_EQ(defaults.request.fileTypeIndex, 0);
     EXPECT_EQ(defaults.request.dumpIndex, 0);
     EXPECT_EQ(defaults.request.tagSet, 0u);
+    EXPECT_FALSE(defaults.request.modern);
+    EXPECT_FALSE(defaults.request.inflate);
+
+    CliOptions newer;
+    ASSERT_TRUE(parse({"--inflate", "--modern", "k"}, newer, error));
+    EXPECT_TRUE(newer.request.modern);
+    EXPECT_TRUE(newer.request.inflate);
+    EXPECT_FALSE(parse({"--modern=1", "k"}, newer, error)); // a flag takes no value
 }
 
 TEST(Cli, BadOptionsAreRefused) {
