@@ -3,6 +3,7 @@
 // skipped here after it returns.
 #include <cstdio>
 
+#include "engine/inflate_contents.h"
 #include "engine/mapper.h"
 
 namespace {
@@ -101,6 +102,13 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
                 pr.length = pr.size;
                 pr.last = pr.data + pr.size - 1;
                 int formatted = formatCompressedData(pr);
+                BodyRest rest;
+                rest.form = BodyRest::Form::Indeterminate;
+                rest.inputEnded = rc != 0;
+                int inflateRc = 0;
+                uint64_t consumed = 0;
+                if (inflateContents(pr, ir, rest, &inflateRc, &consumed))
+                    return inflateRc != 0 ? inflateRc : formatted;
                 if (rc == 0) {
                     // The packet runs to the end of the input: skip what did not fit, until
                     // the input or the armored message ends.
@@ -193,9 +201,26 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
             if (pr.tagSelection & TAG_DUMPED)
                 dumpData(pr, pr.data, pr.size);
         } else if (pr.tag < 20) {
+            uint32_t held = pr.size;
             rc = (this->*formatterTable[pr.tag])(pr);
             if (rc != 0)
                 print("tag %d formatter rc=%d\n", pr.tag, rc);
+            if (pr.tag == 8) {
+                // With OPT_INFLATE the decompressor reads the rest of the body, every
+                // continuation part included, while the contents are mapped.
+                BodyRest rest;
+                rest.form = partial ? BodyRest::Form::Partial : BodyRest::Form::Definite;
+                rest.partLeft = length - held;
+                int inflateRc = 0;
+                uint64_t consumed = 0;
+                if (inflateContents(pr, ir, rest, &inflateRc, &consumed)) {
+                    if (inflateRc != 0)
+                        return inflateRc;
+                    offset += held + consumed;
+                    continuation = false;
+                    continue;
+                }
+            }
         } else {
             if (pr.tag >= 60)
                 print("Tag(%d): Private or Experimental Values\n", pr.tag);

@@ -9,6 +9,8 @@
 class CLYNPGPMap;
 struct PacketRecord;
 struct InputRecord;
+struct InflateLevel;
+class InflateLevels;
 
 // Buffer sizes: fixed, allocated once per run and zero-filled.
 constexpr size_t PACKET_BUFFER_SIZE = 20080; // at most MAX_PACKET_DATA body octets + spare
@@ -98,6 +100,7 @@ struct PacketRecord {
     uint32_t options;
     uint8_t hostFlags;
     int32_t allocStatus;
+    InflateLevels* inflateLevels; // the decompressors of OPT_INFLATE, one per depth
 };
 
 struct InputRecord {
@@ -118,6 +121,7 @@ struct InputRecord {
     uint32_t b64Count;
     uint32_t crc24;
     int32_t allocStatus;
+    InflateLevel* inflate; // set on the input of a compressed packet's contents, else null
 };
 
 constexpr uint32_t CRC24_INIT = 0xB704CE;
