@@ -66,6 +66,14 @@ PixelCount countInk(const QImage& shot, const QColor& background, const QColor& 
     return n;
 }
 
+// The families of the font the holder builds for a face: the face and its stand-ins.
+QStringList heldFamilies(const QByteArray& face) {
+    CQORFontHolder holder;
+    const QFont* font = holder.createFont(face.constData(), 8);
+    QStringList families = font != nullptr ? font->families() : QStringList();
+    return families.contains(QString::fromLatin1(face)) ? families : QStringList();
+}
+
 QString rightClickMenu(CQORRichEdit& view, int choose = 0) {
     PopupMenuRecorder menus;
     menus.choose = choose;
@@ -190,7 +198,7 @@ class ResultsViewTest : public QObject {
         QVERIFY(fresh.fontHolder()->holdsFont());
         QCOMPARE(fresh.fontPoints(), 8);
         QCOMPARE(QString::fromLatin1(fresh.fontFace()), QStringLiteral("Courier New"));
-        QCOMPARE(fresh.font().families().first(), QStringLiteral("Courier New"));
+        QCOMPARE(fresh.font().families(), heldFamilies("Courier New"));
         QCOMPARE(fresh.font().pixelSize(), 11);
         QCOMPARE(fresh.colourScheme(), 0);
     }
@@ -215,7 +223,7 @@ class ResultsViewTest : public QObject {
         rightClickMenu(*view_, command);
         QCOMPARE(view_->fontPoints(), points);
         QCOMPARE(QString::fromLatin1(view_->fontFace()), face);
-        QCOMPARE(view_->font().families().first(), face);
+        QCOMPARE(view_->font().families(), heldFamilies(face.toLatin1()));
         QCOMPARE(view_->font().pixelSize(), CQORFontHolder::pixelHeight(points));
         QVERIFY(allTextIn(*view_, Qt::black, OLD_LACE));
     }
