@@ -68,8 +68,8 @@ class FontHolderTest : public QObject {
                                 << QStringList{"DejaVu Sans Mono", "Bitstream Vera Sans Mono"};
         QTest::newRow("Fixed") << "FixedSys"
                                << QStringList{"Terminus", "Fixed", "DejaVu Sans Mono"};
-        QTest::newRow("MS Default") << "Microsoft Sans Serif"
-                                    << QStringList{"Liberation Sans", "DejaVu Sans"};
+        QTest::newRow("MS Default")
+            << "Microsoft Sans Serif" << QStringList{"Liberation Sans", "DejaVu Sans"};
         QTest::newRow("Arial") << "arial" << QStringList{"Liberation Sans", "Arimo", "DejaVu Sans"};
     }
     void standInsAreChosenInOrder() {

@@ -36,7 +36,10 @@ struct PixelCount {
     int ink = 0;
     int other = 0;
     QString describe() const {
-        return QStringLiteral("background %1, ink %2, other %3").arg(background).arg(ink).arg(other);
+        return QStringLiteral("background %1, ink %2, other %3")
+            .arg(background)
+            .arg(ink)
+            .arg(other);
     }
 };
 
