@@ -3,7 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev zlib1g-dev libbz2-dev
+# The fonts are the results view's stand-ins for its Windows faces (see the README).
+scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev zlib1g-dev libbz2-dev \
+  fonts-liberation fonts-dejavu-core
 jobs=$(nproc)
 
 # Both builds include the Qt dialog; its tests run without a screen (offscreen platform).

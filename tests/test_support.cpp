@@ -8,6 +8,8 @@
 #include <zlib.h>
 
 void TestMapper::print(const char* format, ...) {
+    if (++prints > printBudget)
+        throw PrintBudgetExceeded{};
     va_list args;
     va_start(args, format);
     va_list copy;
