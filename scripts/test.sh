@@ -17,5 +17,8 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
+# The Debian package: built, linted, installed, tried and removed again.
+scripts/package-check.sh
+
 # Each fuzz target for a short bounded time, so that CI keeps them honest.
 scripts/fuzz.sh "${VEVODA_FUZZ_SECONDS:-60}"
