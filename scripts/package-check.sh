@@ -104,6 +104,7 @@ for page in vevoda-map vevoda; do
     2>"$work/$page.err" || fail "man -l $page"
   [ ! -s "$work/$page.err" ] || { cat "$work/$page.err"; fail "man -l $page warns"; }
   grep -q '^EXIT STATUS' "$work/$page.txt" || fail "$page(1) has no EXIT STATUS"
+  [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] || fail "man $page finds no page"
 done
 
 # The completion as bash-completion loads it on demand, then asked for `vevoda-map --type <TAB>`.
