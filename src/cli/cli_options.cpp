@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "run/tag_set.h"
+
 const char* const CLI_USAGE =
     "usage: vevoda-map [--type dynamic|binary|armor|hex] [--dump 2048|256|all]\n"
     "                  [--tags LIST] [--debug LIST] [FILE]\n"
@@ -17,16 +19,13 @@ const char* const CLI_USAGE =
 
 namespace {
 
-constexpr uint32_t MORE_THAN_ONE_TAG = 1u << 24;
-constexpr uint32_t EVERY_TAG_BOX = 0x1FFFFF; // bits 0 to 20: the 21 tag boxes
-
 bool parseTags(const std::string& list, uint32_t& set) {
     if (list == "none") {
         set = 0;
         return true;
     }
     if (list == "all") {
-        set = EVERY_TAG_BOX | MORE_THAN_ONE_TAG;
+        set = TAG_BOX_BITS | TAGS_MULTIPLE;
         return true;
     }
     set = 0;
@@ -51,7 +50,7 @@ bool parseTags(const std::string& list, uint32_t& set) {
         start = end + 1;
     }
     if (count >= 2)
-        set |= MORE_THAN_ONE_TAG;
+        set |= TAGS_MULTIPLE;
     return true;
 }
 
@@ -76,16 +75,6 @@ bool parseDebug(const std::string& list, RunRequest& request) {
 }
 
 } // namespace
-
-uint32_t tagBoxBit(int tag) {
-    if (tag >= 1 && tag <= 14)
-        return 1u << (tag - 1);
-    if (tag >= 17 && tag <= 19)
-        return 1u << (tag - 3);
-    if (tag >= 60 && tag <= 63)
-        return 1u << (tag - 43);
-    return 0;
-}
 
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
     bool& haveFile = options.haveFile;

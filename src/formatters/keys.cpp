@@ -3,7 +3,6 @@
 // RSA keys; the others are named, not mapped.
 #include "engine/mapper.h"
 #include "formatters/mpi_formats.h"
-#include "formatters/tag_selection.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ int CLYNPGPMap::formatPublicKey(PacketRecord& pr) {
         print("Tag(6): Public Key Packet\n");
     else
         print("Tag(14): Public Sub-key Packet\n");
-    if (tagSelected(pr, pr.tag))
+    if (tagInSet(pr.tagSelection, pr.tag))
         dumpData(pr, pr.data, pr.size);
 
     pr.index = 0;
@@ -130,7 +129,7 @@ int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
         print("Tag(5): Secret Key Packet\n");
     else
         print("Tag(7): Secret Sub-key Packet\n");
-    if (tagSelected(pr, pr.tag))
+    if (tagInSet(pr.tagSelection, pr.tag))
         dumpData(pr, pr.data, pr.size);
 
     pr.index = 0;

@@ -2,11 +2,10 @@
 // The encrypted session key is located, not opened.
 #include "engine/mapper.h"
 #include "formatters/mpi_formats.h"
-#include "formatters/tag_selection.h"
 
 int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     print("Tag(1): Public-Key Encrypted Session Key Packet\n");
-    if (tagSelected(pr, 1))
+    if (tagInSet(pr.tagSelection, 1))
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
@@ -50,7 +49,7 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
 
 int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
     print("Tag(3): Symmetric-Key Encrypted Session Key Packet\n");
-    if (tagSelected(pr, 3))
+    if (tagInSet(pr.tagSelection, 3))
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
@@ -77,7 +76,7 @@ int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
 // A wrong version is reported but the result stays 0.
 int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
     print("Tag(4): One-Pass Signature Packet\n");
-    if (tagSelected(pr, 4))
+    if (tagInSet(pr.tagSelection, 4))
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);

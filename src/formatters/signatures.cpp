@@ -2,7 +2,6 @@
 // signature MPIs. Signatures are mapped, not verified.
 #include "engine/mapper.h"
 #include "formatters/mpi_formats.h"
-#include "formatters/tag_selection.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ constexpr uint32_t V3_HASHED_LENGTH = 5;
 
 int CLYNPGPMap::formatSignature(PacketRecord& pr) {
     print("Tag(2): Signature Packet\n");
-    if (tagSelected(pr, 2))
+    if (tagInSet(pr.tagSelection, 2))
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);

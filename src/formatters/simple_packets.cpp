@@ -1,7 +1,6 @@
 // Formatters of the packets with simple bodies: compressed and encrypted data, marker, literal
 // data, trust, integrity-protected data and its modification detection code.
 #include "engine/mapper.h"
-#include "formatters/tag_selection.h"
 
 namespace {
 const char* const RFC4880_LINE = "         RFC4880 defined tag\n";
@@ -10,7 +9,7 @@ const uint8_t CONSOLE_NAME[8] = {'_', 'C', 'O', 'N', 'S', 'O', 'L', 'E'};
 
 int CLYNPGPMap::formatCompressedData(PacketRecord& pr) {
     print("Tag(8): Compressed Data Packet\n");
-    if (tagSelected(pr, 8))
+    if (tagInSet(pr.tagSelection, 8))
         dumpData(pr, pr.data, pr.size);
     pr.compressAlgorithm = octetAt(pr, 0);
     formatCompressAlgorithm(pr);
@@ -19,14 +18,14 @@ int CLYNPGPMap::formatCompressedData(PacketRecord& pr) {
 
 int CLYNPGPMap::formatSymEncryptedData(PacketRecord& pr) {
     print("Tag(9): Symmetrically Encrypted Data Packet\n");
-    if (tagSelected(pr, 9))
+    if (tagInSet(pr.tagSelection, 9))
         dumpData(pr, pr.data, pr.size);
     return 0;
 }
 
 int CLYNPGPMap::formatMarker(PacketRecord& pr) {
     print("Tag(10): Marker Packet\n");
-    if (tagSelected(pr, 10))
+    if (tagInSet(pr.tagSelection, 10))
         dumpData(pr, pr.data, pr.size);
     if (pr.size != 3)
         print("*** Error: packet length %zu not 3\n", size_t{pr.size});
@@ -39,7 +38,7 @@ int CLYNPGPMap::formatMarker(PacketRecord& pr) {
 
 int CLYNPGPMap::formatLiteralData(PacketRecord& pr) {
     print("Tag(11): Literal Data Packet\n");
-    if (tagSelected(pr, 11))
+    if (tagInSet(pr.tagSelection, 11))
         dumpData(pr, pr.data, pr.size);
 
     uint8_t type = octetAt(pr, 0);
@@ -83,7 +82,7 @@ int CLYNPGPMap::formatLiteralData(PacketRecord& pr) {
 
 int CLYNPGPMap::formatTrust(PacketRecord& pr) {
     print("Tag(12): Trust Packet\n");
-    if (tagSelected(pr, 12))
+    if (tagInSet(pr.tagSelection, 12))
         dumpData(pr, pr.data, pr.size);
     return 0;
 }
@@ -91,7 +90,7 @@ int CLYNPGPMap::formatTrust(PacketRecord& pr) {
 int CLYNPGPMap::formatSymEncIntegrityData(PacketRecord& pr) {
     print("Tag(18): Sym. Encrypted Integrity Protected Data Packet\n");
     print(RFC4880_LINE);
-    if (tagSelected(pr, 18))
+    if (tagInSet(pr.tagSelection, 18))
         dumpData(pr, pr.data, pr.size);
     uint8_t first = octetAt(pr, 0);
     print("first octet 0x%02hhX\n", first);
@@ -104,7 +103,7 @@ int CLYNPGPMap::formatSymEncIntegrityData(PacketRecord& pr) {
 int CLYNPGPMap::formatModDetectionCode(PacketRecord& pr) {
     print("Tag(19): Modification Detection Code Packet\n");
     print(RFC4880_LINE);
-    if (tagSelected(pr, 19))
+    if (tagInSet(pr.tagSelection, 19))
         dumpData(pr, pr.data, pr.size);
     // The hash is shown only by the dump. No line feed after the error, as above.
     if (pr.length != 20)

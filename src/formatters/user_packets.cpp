@@ -1,6 +1,5 @@
 // Formatters of the user packets: the User ID text and the sub-packets of a user attribute.
 #include "engine/mapper.h"
-#include "formatters/tag_selection.h"
 
 namespace {
 constexpr uint32_t MAX_USER_ID_SHOWN = 256;
@@ -9,7 +8,7 @@ constexpr uint32_t USER_ID_LINE = 64;
 
 int CLYNPGPMap::formatUserId(PacketRecord& pr) {
     print("Tag(13): User ID Packet\n");
-    if (tagSelected(pr, 13))
+    if (tagInSet(pr.tagSelection, 13))
         dumpData(pr, pr.data, pr.size);
     if (pr.size == 0) {
         print("*** Warning: No User ID in packet\n");
@@ -45,7 +44,7 @@ int CLYNPGPMap::formatUserId(PacketRecord& pr) {
 // reports the overrun.
 int CLYNPGPMap::formatUserAttribute(PacketRecord& pr) {
     print("Tag(17): User Attribute Packet\n");
-    if (tagSelected(pr, 17))
+    if (tagInSet(pr.tagSelection, 17))
         dumpData(pr, pr.data, pr.size);
 
     uint64_t index = 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "run/tag_set.h"
+
 class CLYNPGPMap;
 struct PacketRecord;
 struct InputRecord;
@@ -44,11 +46,6 @@ constexpr uint8_t in_b64 = 0x02;
 constexpr uint8_t FRAME_OLD_FORMAT = 0x04;
 constexpr uint8_t FRAME_TRUNCATED = 0x08;
 constexpr uint8_t FRAME_IN_HASHED_AREA = 0x10;
-
-// PacketRecord::tagSelection: bits 0-13 tags 1-14, bits 14-16 tags 17-19, bits 17-20 tags 60-63.
-constexpr uint32_t TAG_ALL_SELECTED = 1u << 24;
-constexpr uint32_t TAG_DUMPED = 1u << 25;
-constexpr uint32_t TAG_BITS_1_TO_19 = 0x1FFFF; // bits 0 to 16: every tag box from 1 to 19
 
 // PacketRecord::hostFlags.
 constexpr uint8_t HOST_BIG_ENDIAN = 0x01;
@@ -90,7 +87,7 @@ struct PacketRecord {
     uint32_t period;
     uint8_t keyId[8];
 
-    uint32_t tagSelection;
+    uint32_t tagSelection; // the boxes of run/tag_set.h and its marks
     uint8_t frameFlags;
     uint32_t options;
     uint8_t hostFlags;
