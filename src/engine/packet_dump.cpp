@@ -10,14 +10,6 @@ const char* const DUMP_ROW = "%32s   %16s  *%16s*  %4d\n";
 const char* const DUMP_END = "---End of Packet ---\n";
 } // namespace
 
-size_t CLYNPGPMap::hexOctets(const PacketRecord& pr, uint64_t at, size_t n, char* out) {
-    size_t held = heldFrom(pr, at, n);
-    if (held > 0)
-        hexDigits(pr.data + at, held, out);
-    out[2 * held] = '\0';
-    return held;
-}
-
 // Clears the row buffers and converts n (at most 16) octets into them.
 static void fillRow(char* hex, char* ascii, char* ebcdic, const uint8_t* octets, size_t n) {
     memset(hex, ' ', 32);

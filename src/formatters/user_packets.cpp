@@ -7,9 +7,7 @@ constexpr uint32_t USER_ID_LINE = 64;
 } // namespace
 
 int CLYNPGPMap::formatUserId(PacketRecord& pr) {
-    print("Tag(13): User ID Packet\n");
-    if (tagInSet(pr.tagSelection, 13))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 13, "User ID Packet");
     if (pr.size == 0) {
         print("*** Warning: No User ID in packet\n");
         return 0;
@@ -43,9 +41,7 @@ int CLYNPGPMap::formatUserId(PacketRecord& pr) {
 // past the held size instead of wrapping it back, so the walk always ends and the end check
 // reports the overrun.
 int CLYNPGPMap::formatUserAttribute(PacketRecord& pr) {
-    print("Tag(17): User Attribute Packet\n");
-    if (tagInSet(pr.tagSelection, 17))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 17, "User Attribute Packet");
 
     uint64_t index = 0;
     while (index < pr.size) {
