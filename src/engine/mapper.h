@@ -44,7 +44,7 @@ class CLYNPGPMap {
     int getBytes(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
     int reportGetBytes(int rc, size_t requested, size_t delivered, const char* heading);
     void dumpData(PacketRecord& pr, const uint8_t* octets, size_t n);
-    void dumpLastRow(const uint8_t* octets, size_t n, size_t offset);
+    void dumpRow(const uint8_t* octets, size_t n, size_t offset);
     uint32_t endianUINT(PacketRecord& pr, const uint8_t* octets, size_t n);
 
     // Field formatters.
@@ -92,6 +92,10 @@ class CLYNPGPMap {
     // Input: file access and the three readers.
     int do_read(PacketRecord& pr, InputRecord& ir, size_t* count);
     int do_gets(PacketRecord& pr, InputRecord& ir, size_t* count);
+    // Why a read delivered nothing: "<who> *** read error ***" and IO_ERROR after a stream
+    // error, IO_EOF at the end of the file (with "<who> *** read EOF ***" when `showEof`), or OK
+    // when the stream shows neither, which the caller reports in its own words.
+    int32_t readEndStatus(FILE* file, const char* who, bool showEof);
     void report_open_error(const char* prefix, int error, uint32_t reason);
     int get_BIN(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
     int get_B64(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);

@@ -51,6 +51,15 @@ void printHexLine(CLYNPGPMap& m, const PacketRecord& pr, uint64_t at, uint64_t h
     } while (held > 0);
 }
 
+// A preference list: each held octet is an algorithm id, kept in `field` and named by `format`.
+void listPreferences(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint64_t held,
+                     uint32_t PacketRecord::*field, void (CLYNPGPMap::*format)(PacketRecord&)) {
+    for (uint64_t i = 0; i < held; ++i) {
+        pr.*field = octetAt(pr, at + i);
+        (m.*format)(pr);
+    }
+}
+
 // The n data octets at `at` of a subpacket whose type is in `subpacketType`.
 void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
     const uint64_t held = heldFrom(pr, at, n);
@@ -75,26 +84,20 @@ void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
         m.formatExpiration(pr);
         break;
     case PREFERRED_SYMMETRIC:
-        for (uint64_t i = 0; i < held; ++i) {
-            pr.symAlgorithm = octetAt(pr, at + i);
-            m.formatSymmetricAlgorithm(pr);
-        }
+        listPreferences(m, pr, at, held, &PacketRecord::symAlgorithm,
+                        &CLYNPGPMap::formatSymmetricAlgorithm);
         break;
     case ISSUER_KEY_ID:
         readKeyId(pr, at);
         m.formatKeyId(pr);
         break;
     case PREFERRED_HASH:
-        for (uint64_t i = 0; i < held; ++i) {
-            pr.hashAlgorithm = octetAt(pr, at + i);
-            m.formatHashAlgorithm(pr);
-        }
+        listPreferences(m, pr, at, held, &PacketRecord::hashAlgorithm,
+                        &CLYNPGPMap::formatHashAlgorithm);
         break;
     case PREFERRED_COMPRESSION:
-        for (uint64_t i = 0; i < held; ++i) {
-            pr.compressAlgorithm = octetAt(pr, at + i);
-            m.formatCompressAlgorithm(pr);
-        }
+        listPreferences(m, pr, at, held, &PacketRecord::compressAlgorithm,
+                        &CLYNPGPMap::formatCompressAlgorithm);
         break;
     case KEY_SERVER_PREFERENCES:
         if (n == 0)
