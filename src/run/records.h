@@ -47,7 +47,8 @@ constexpr uint8_t FRAME_OLD_FORMAT = 0x04;
 constexpr uint8_t FRAME_TRUNCATED = 0x08;
 constexpr uint8_t FRAME_IN_HASHED_AREA = 0x10;
 
-// PacketRecord::hostFlags.
+// PacketRecord::hostFlags. The run clears it; nothing tests it, since lengths are assembled
+// octet by octet and come out the same on either host.
 constexpr uint8_t HOST_BIG_ENDIAN = 0x01;
 
 constexpr int32_t ALLOC_FAILED = static_cast<int32_t>(0x8007000E);
@@ -61,7 +62,7 @@ using Reader = int (CLYNPGPMap::*)(PacketRecord& pr, InputRecord& ir, uint8_t* d
 struct PacketRecord {
     int32_t tag;
     uint8_t* data; // PACKET_BUFFER_SIZE bytes
-    uint8_t* last; // data + size - 1
+    uint8_t* last; // data + size - 1: kept in step by the engine, read by no formatter
     uint32_t length;
     uint32_t size;
 
