@@ -4,8 +4,8 @@
 set -e
 cd "$(dirname "$0")/.."
 # The fonts are the results view's stand-ins for its Windows faces (see the README).
-scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev zlib1g-dev libbz2-dev \
-  fonts-liberation fonts-dejavu-core
+scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev zlib1g-dev \
+  libbz2-dev librsvg2-bin fonts-liberation fonts-dejavu-core
 jobs=$(nproc)
 
 # Both builds include the Qt dialog; its tests run without a screen (offscreen platform).
@@ -18,6 +18,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEVODA_SANITIZE=ON 
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+# The Debian package: built, linted, installed, tried and removed again.
+scripts/package-check.sh
 
 # Each fuzz target for a short bounded time, so that CI keeps them honest.
 scripts/fuzz.sh "${VEVODA_FUZZ_SECONDS:-60}"

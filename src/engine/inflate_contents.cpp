@@ -3,6 +3,7 @@
 #include "engine/inflate_contents.h"
 
 #include "engine/mapper.h"
+#include "engine/packet_octets.h"
 
 namespace {
 const char* const EXCESS_HEADING = "*** Error consuming excess packet";
@@ -44,30 +45,17 @@ bool BodySource::read(uint8_t* dest, size_t n, size_t* got, const char* heading)
 
 // The length octets of the next continuation part, as mapMsg decodes them.
 bool BodySource::nextPart() {
+    static const char* const HEADINGS[] = {"", "*** Error(2) getting length octets", "", "",
+                                           "*** Error(3) getting length octets"};
     uint8_t octets[5];
     size_t got = 0;
     if (!read(octets, 1, &got, "*** Error(1) getting length octets"))
         return false;
-    consumed_ += 1;
-    uint8_t first = octets[0];
-    morePartsFollow_ = false;
-    if (first < 192) {
-        rest_.partLeft = first;
-    } else if (first < 224) {
-        if (!read(octets + 1, 1, &got, "*** Error(2) getting length octets"))
-            return false;
-        consumed_ += 1;
-        rest_.partLeft = ((first - 192u) << 8) + octets[1] + 192u;
-    } else if (first == 255) {
-        if (!read(octets + 1, 4, &got, "*** Error(3) getting length octets"))
-            return false;
-        consumed_ += 4;
-        rest_.partLeft = (uint32_t{octets[1]} << 24) | (uint32_t{octets[2]} << 16) |
-                         (uint32_t{octets[3]} << 8) | octets[4];
-    } else {
-        rest_.partLeft = 1u << (first & 0x1F);
-        morePartsFollow_ = true;
-    }
+    unsigned following = newLengthFollowing(octets[0], &morePartsFollow_);
+    if (following > 0 && !read(octets + 1, following, &got, HEADINGS[following]))
+        return false;
+    consumed_ += 1 + following;
+    rest_.partLeft = newLengthValue(octets[0], octets + 1);
     return true;
 }
 
