@@ -24,7 +24,7 @@ class InflateStream {
     enum class State { Idle, Running, Ended, Failed };
 
     static constexpr size_t IN_BUFFER_SIZE = 20000;   // holds a packet's held octets at once
-    static constexpr size_t SKIP_BUFFER_SIZE = 16384; // where dropped octets are written
+    static constexpr size_t SKIP_BUFFER_SIZE = 65536; // where dropped octets are written
 
     InflateStream();
     ~InflateStream();
