@@ -111,8 +111,7 @@ Bytes compressedBytes(unsigned algorithm, const Bytes& plain) {
         return out;
     }
     z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, algorithm == 1 ? -MAX_WBITS : MAX_WBITS, 8,
-                 Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, 9, Z_DEFLATED, algorithm == 1 ? -MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     z.next_in = const_cast<Bytef*>(plain.data());
     z.avail_in = static_cast<uInt>(plain.size());
     z.next_out = out.data();

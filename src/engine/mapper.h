@@ -110,8 +110,7 @@ class CLYNPGPMap {
     int dyn_filetype(PacketRecord& pr, InputRecord& ir);
 
     // Compressed contents (OPT_INFLATE). The reader of the decompressed data of one level.
-    int get_INFLATE(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted,
-                    size_t* count);
+    int get_INFLATE(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
     // Called after the formatter of a compressed packet whose held octets are in `data`:
     // maps its decompressed packets between a start and an end line and reads the rest of its
     // body (`rest`). False when it did not (the option is off, the algorithm unknown, too
