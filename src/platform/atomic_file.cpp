@@ -1,6 +1,8 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -92,13 +94,18 @@ int FileLock::lock(const std::string& lockPath) {
     return 0;
 }
 
-int replaceFile(const std::string& path, std::string_view text,
+int replaceFile(const std::string& path, std::string_view text, unsigned mode,
                 const BeforeReplace& beforeReplace) {
+    // A leftover of a writer that was killed goes first; removing a name never follows it.
     std::string temp = path + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return errno;
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    int err = writeAll(fd, text);
+    int err = fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errno;
+    if (err == 0)
+        err = writeAll(fd, text);
     if (err == 0 && fsync(fd) != 0)
         err = errno;
     if (close(fd) != 0 && err == 0)
@@ -117,5 +124,18 @@ int replaceFile(const std::string& path, std::string_view text,
         fsync(dir);
         close(dir);
     }
+    return 0;
+}
+
+int realFilePath(const std::string& path, std::string& real) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        real = path;
+        return 0;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr)
+        return errno;
+    real = resolved;
     return 0;
 }
