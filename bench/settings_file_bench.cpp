@@ -29,6 +29,7 @@ const std::string& largeFile() {
             for (int v = 0; v < VALUES; ++v) {
                 snprintf(line, sizeof line,
                          "\"Value%02d\"=\"/home/ann/projects/some/rather/long/folder/name/%05d/"
+                         "more/and/more/"
                          "file-%02d.dat\"\r\n",
                          v, k, v);
                 out += line;
@@ -90,11 +91,13 @@ class LargeStoreFile {
     std::string home_;
 };
 
+// As the dialog starts: a store that has not read the file yet.
 void BM_LoadSettingsFromLargeFile(benchmark::State& state) {
     LargeStoreFile file;
-    FileRegistryStore store;
-    for (auto _ : state)
+    for (auto _ : state) {
+        FileRegistryStore store;
         benchmark::DoNotOptimize(loadSettings(store).fileTypeIndex);
+    }
 }
 BENCHMARK(BM_LoadSettingsFromLargeFile)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,12 +40,19 @@ std::string folderOf(const std::string& path) {
 
 } // namespace
 
-int readWholeFile(const std::string& path, std::string& text, size_t limit) {
+int readWholeFile(const std::string& path, std::string& text, size_t limit, struct stat* info) {
     text.clear();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    char block[8192];
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return closeKeepingErrno(fd);
+    if (info != nullptr)
+        *info = st;
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= limit)
+        text.reserve(static_cast<size_t>(st.st_size));
+    char block[65536];
     for (;;) {
         ssize_t n = read(fd, block, sizeof block);
         if (n < 0) {
@@ -95,7 +103,7 @@ int FileLock::lock(const std::string& lockPath) {
 }
 
 int replaceFile(const std::string& path, std::string_view text, unsigned mode,
-                const BeforeReplace& beforeReplace) {
+                const BeforeReplace& beforeReplace, struct stat* written) {
     // A leftover of a writer that was killed goes first; removing a name never follows it.
     std::string temp = path + ".tmp";
     if (unlink(temp.c_str()) != 0 && errno != ENOENT)
@@ -107,6 +115,8 @@ int replaceFile(const std::string& path, std::string_view text, unsigned mode,
     if (err == 0)
         err = writeAll(fd, text);
     if (err == 0 && fsync(fd) != 0)
+        err = errno;
+    if (err == 0 && written != nullptr && fstat(fd, written) != 0)
         err = errno;
     if (close(fd) != 0 && err == 0)
         err = errno;

@@ -5,9 +5,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
-// ENOENT when the file does not exist; EFBIG when it is larger than `limit` bytes.
-int readWholeFile(const std::string& path, std::string& text, size_t limit);
+// ENOENT when the file does not exist; EFBIG when it is larger than `limit` bytes. `info`,
+// when given, receives the status of the file that was read.
+int readWholeFile(const std::string& path, std::string& text, size_t limit,
+                  struct stat* info = nullptr);
 
 // Creates the folders above `path` that do not exist yet (mode 0700).
 int makeParentFolders(const std::string& path);
@@ -37,8 +40,9 @@ using BeforeReplace = std::function<bool(const std::string& tempPath)>;
 // a leftover: it is removed (a link there is not followed), and the file is created anew and
 // exclusively, so nothing existing is followed or truncated. `path` must not be a symbolic
 // link: see realFilePath.
+// `written`, when given, receives the status of the new file.
 int replaceFile(const std::string& path, std::string_view text, unsigned mode = 0600,
-                const BeforeReplace& beforeReplace = {});
+                const BeforeReplace& beforeReplace = {}, struct stat* written = nullptr);
 
 // The file a path names, through any symbolic links, so that it can be replaced beside its
 // target; `path` itself when it is no link. ENOENT when a link leads nowhere.

@@ -126,15 +126,16 @@ uint32_t FileRegistryStore::openKey(RegRoot root, std::u16string_view path, RegV
     std::string file = filePath();
     if (file.empty())
         return REG_ERR_FILE_NOT_FOUND;
-    RegDocument doc;
+    std::shared_ptr<RegDocument> doc;
     bool readOnly = false;
     if (uint32_t err = read(file, doc, readOnly))
         return err;
     if (readOnly)
         noteProblem("it is read-only");
-    if (!doc.data().hasKey(full))
+    const RegFileData& data = doc->data();
+    if (!data.hasKey(full))
         return REG_ERR_FILE_NOT_FOUND;
-    const RegFileKey* found = doc.data().findKey(full);
+    const RegFileKey* found = data.findKey(full);
     key = std::make_unique<FileRegistryKey>(nullptr, full, found ? *found : RegFileKey{});
     return 0;
 }
@@ -175,23 +176,36 @@ void FileRegistryStore::noteProblem(const std::string& why) {
                    "\" is left as it is, and the settings are not saved: " + why + ".";
 }
 
-uint32_t FileRegistryStore::read(const std::string& path, RegDocument& doc, bool& readOnly) {
+void FileRegistryStore::remember(const struct stat& st, std::shared_ptr<RegDocument> doc) {
+    cache_ = CachedFile{st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(doc)};
+}
+
+uint32_t FileRegistryStore::read(const std::string& path, std::shared_ptr<RegDocument>& doc,
+                                 bool& readOnly) {
     readOnly = false;
-    std::string bytes;
-    if (int err = readWholeFile(path, bytes, FILE_LIMIT)) {
-        uint32_t code = readError(err);
-        if (code != REG_ERR_FILE_NOT_FOUND)
-            noteProblem(err == EFBIG
-                            ? "it is larger than " + std::to_string(FILE_LIMIT >> 20) + " MB"
-                            : "it cannot be read (" + std::string(strerror(err)) + ")");
-        return code;
-    }
-    doc = RegDocument(std::move(bytes));
-    if (!doc.problem().empty())
-        noteProblem(doc.problem());
     struct stat st;
-    readOnly = stat(path.c_str(), &st) == 0 &&
-               ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0);
+    if (cache_.doc && stat(path.c_str(), &st) == 0 && st.st_dev == cache_.device &&
+        st.st_ino == cache_.inode && st.st_size == cache_.size &&
+        st.st_mtim.tv_sec == cache_.modified.tv_sec &&
+        st.st_mtim.tv_nsec == cache_.modified.tv_nsec) {
+        doc = cache_.doc;
+    } else {
+        cache_.doc.reset();
+        std::string bytes;
+        if (int err = readWholeFile(path, bytes, FILE_LIMIT, &st)) {
+            uint32_t code = readError(err);
+            if (code != REG_ERR_FILE_NOT_FOUND)
+                noteProblem(err == EFBIG
+                                ? "it is larger than " + std::to_string(FILE_LIMIT >> 20) + " MB"
+                                : "it cannot be read (" + std::string(strerror(err)) + ")");
+            return code;
+        }
+        doc = std::make_shared<RegDocument>(std::move(bytes));
+        remember(st, doc);
+    }
+    if (!doc->problem().empty())
+        noteProblem(doc->problem());
+    readOnly = (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
     return 0;
 }
 
@@ -211,12 +225,12 @@ uint32_t FileRegistryStore::update(const std::function<bool(RegDocument&)>& chan
                     ")");
         return writeError(err);
     }
-    RegDocument doc;
+    std::shared_ptr<RegDocument> doc;
     bool readOnly = false;
     unsigned mode = 0600;
     uint32_t err = read(target, doc, readOnly);
     if (err == 0) {
-        if (!doc.problem().empty())
+        if (!doc->problem().empty())
             return REG_ERR_CANTWRITE; // what is not understood is not to be lost
         if (readOnly) {
             noteProblem("it is read-only");
@@ -225,16 +239,22 @@ uint32_t FileRegistryStore::update(const std::function<bool(RegDocument&)>& chan
         struct stat st;
         if (stat(target.c_str(), &st) == 0)
             mode = st.st_mode & 07777;
-    } else if (err != REG_ERR_FILE_NOT_FOUND) {
+    } else if (err == REG_ERR_FILE_NOT_FOUND) {
+        doc = std::make_shared<RegDocument>();
+    } else {
         return err; // a file we cannot read is not overwritten
     }
-    if (!change(doc))
+    if (!change(*doc))
         return 0;
-    if (int failed = replaceFile(target, doc.bytes(), mode, beforeReplace)) {
+    // The document now holds what the file is to become: it is remembered only once it is.
+    cache_.doc.reset();
+    struct stat written;
+    if (int failed = replaceFile(target, doc->bytes(), mode, beforeReplace, &written)) {
         if (failed != ECANCELED)
             noteProblem("it cannot be replaced (" + std::string(strerror(failed)) + ")");
         return writeError(failed);
     }
+    remember(written, doc);
     return 0;
 }
 

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/atomic_file.h"
 #include "platform/reg_document.h"
@@ -40,7 +42,7 @@ class FileRegistryStore final : public RegistryStore {
     // Reads the file at `path` (the user's file, or its link's target). A file that is not
     // there gives REG_ERR_FILE_NOT_FOUND; every other failure and a document with a problem
     // are noted for takeProblem. `readOnly` tells whether the file may not be replaced.
-    uint32_t read(const std::string& path, RegDocument& doc, bool& readOnly);
+    uint32_t read(const std::string& path, std::shared_ptr<RegDocument>& doc, bool& readOnly);
     // Under the lock: reads the file again, lets `change` edit it, and replaces the file when
     // `change` returns true.
     uint32_t update(const std::function<bool(RegDocument&)>& change);
@@ -48,6 +50,18 @@ class FileRegistryStore final : public RegistryStore {
 
     std::string problem_; // waiting to be told
     bool told_ = false;
+
+    // The file last read or written, so that a file that has not changed is not read again:
+    // the dialog's load asks for six values in a row.
+    struct CachedFile {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        struct timespec modified = {};
+        std::shared_ptr<RegDocument> doc;
+    };
+    void remember(const struct stat& st, std::shared_ptr<RegDocument> doc);
+    CachedFile cache_;
 };
 
 // $XDG_CONFIG_HOME/VEVoda/registry.reg, or under ~/.config when the variable is unset, empty

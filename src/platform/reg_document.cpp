@@ -15,6 +15,13 @@ std::string notUnderstood(size_t index) {
     return "line " + std::to_string(index + 1) + " is not understood";
 }
 
+void assignLower(std::string& out, std::string_view name) {
+    out.assign(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+}
+
 // The lines of formatted text, without their "\n".
 std::vector<std::string> splitFormatted(std::string_view text) {
     std::vector<std::string> lines;
@@ -135,6 +142,7 @@ std::string RegDocument::encode(std::string_view utf8) const {
 }
 
 void RegDocument::parse() {
+    stale_ = false;
     problem_.clear();
     hasHeader_ = false;
     data_ = RegFileData{};
@@ -145,7 +153,6 @@ void RegDocument::parse() {
         size_t order = 0;
         RegFileKey key;
         std::vector<bool> alive; // per value: false once a later line deleted it
-        std::unordered_map<std::string, size_t> byName;
         KeySpot spot;
     };
     // Ordered by lower-case path, so that a key's subkeys are one range to delete.
@@ -154,7 +161,8 @@ void RegDocument::parse() {
     KeyEntry* current = nullptr; // null before any section and after a deleting one
     bool underDeletion = false;  // the values of a deleted key are ignored
     bool contentSeen = false;
-    std::string buffer, joined, name;
+    std::string buffer, joined, name, lower;
+    RegFileValue value; // its buffers serve every line
 
     auto eraseTree = [&](std::string_view path) {
         std::string lower = lowerName(path);
@@ -192,7 +200,8 @@ void RegDocument::parse() {
                 underDeletion = true;
                 continue;
             }
-            auto [it, added] = keys.try_emplace(lowerName(path));
+            assignLower(lower, path);
+            auto [it, added] = keys.try_emplace(lower);
             if (added) {
                 it->second.order = order++;
                 it->second.key.path = path;
@@ -229,32 +238,33 @@ void RegDocument::parse() {
             continue;
         }
         current->spot.insertAt = i + 1;
-        std::string lower = lowerName(name);
-        auto found = current->byName.find(lower);
+        assignLower(lower, name);
+        auto& values = current->spot.values;
+        auto found = values.find(lower);
         if (rest == "-") {
-            if (found != current->byName.end()) {
-                current->alive[found->second] = false;
-                current->byName.erase(found);
+            if (found != values.end()) {
+                current->alive[found->second.index] = false;
+                values.erase(found);
             }
-            current->spot.values.erase(lower);
             continue;
         }
-        RegFileValue value;
         if (!parseValueData(rest, value)) {
             setProblem(notUnderstood(first));
             continue;
         }
-        if (found == current->byName.end()) {
-            current->byName.emplace(lower, current->key.values.size());
-            value.name = name;
-            current->key.values.push_back(std::move(value));
+        if (found == values.end()) {
+            values.emplace(lower, ValueSpot{{first, i + 1}, current->key.values.size()});
+            RegFileValue& added = current->key.values.emplace_back();
+            added.name = name;
+            added.type = value.type;
+            added.data = value.data;
             current->alive.push_back(true);
         } else {
-            RegFileValue& old = current->key.values[found->second];
+            RegFileValue& old = current->key.values[found->second.index];
             old.type = value.type; // the name keeps the case it was first written with
-            old.data = std::move(value.data);
+            old.data = value.data;
+            found->second.lines = LineRange{first, i + 1};
         }
-        current->spot.values[lower] = LineRange{first, i + 1};
     }
 
     // The keys in the order they first appeared, each with its values that were not deleted.
@@ -290,10 +300,11 @@ void RegDocument::replaceLines(size_t first, size_t end,
     }
     out.append(bytes_, lineBegin(end));
     bytes_ = std::move(out);
-    parse();
+    stale_ = true;
 }
 
 bool RegDocument::setValue(std::string_view keyPath, const RegFileValue& value) {
+    refresh();
     auto spot = spots_.find(lowerName(keyPath));
     if (spot == spots_.end()) {
         std::vector<std::string> lines = newSection(keyPath);
@@ -303,8 +314,8 @@ bool RegDocument::setValue(std::string_view keyPath, const RegFileValue& value) 
         replaceLines(lines_.size(), lines_.size(), lines);
         return true;
     }
-    auto range = spot->second.values.find(lowerName(value.name));
-    if (range == spot->second.values.end()) {
+    auto found = spot->second.values.find(lowerName(value.name));
+    if (found == spot->second.values.end()) {
         size_t at = spot->second.insertAt;
         replaceLines(at, at, splitFormatted(formatRegValue(value)));
         return true;
@@ -317,11 +328,13 @@ bool RegDocument::setValue(std::string_view keyPath, const RegFileValue& value) 
             return false;
         written.name = old->name; // the name keeps the case it was first written with
     }
-    replaceLines(range->second.first, range->second.end, splitFormatted(formatRegValue(written)));
+    const LineRange lines = found->second.lines;
+    replaceLines(lines.first, lines.end, splitFormatted(formatRegValue(written)));
     return true;
 }
 
 bool RegDocument::addKey(std::string_view keyPath) {
+    refresh();
     if (data_.hasKey(keyPath))
         return false;
     std::vector<std::string> lines = newSection(keyPath);
@@ -338,7 +351,9 @@ std::vector<std::string> RegDocument::newSection(std::string_view keyPath) const
     } else if (!lines_.empty() && !blankLine(lines_.size() - 1)) {
         lines.emplace_back();
     }
-    lines.push_back("[" + std::string(keyPath) + "]");
+    std::string& section = lines.emplace_back("[");
+    section += keyPath;
+    section += ']';
     return lines;
 }
 

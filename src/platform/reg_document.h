@@ -24,10 +24,17 @@ class RegDocument {
     // Never fails: reads as much as parses, and problem() says what did not.
     explicit RegDocument(std::string bytes);
 
-    const RegFileData& data() const { return data_; }
+    // The file's values (read again after an edit, when first asked for).
+    const RegFileData& data() {
+        refresh();
+        return data_;
+    }
     // Empty when every line was understood; otherwise the first reason, such as "line 7 is not
     // understood". A document with a problem is still editable, but is not to be stored.
-    const std::string& problem() const { return problem_; }
+    const std::string& problem() {
+        refresh();
+        return problem_;
+    }
     RegEncoding encoding() const { return encoding_; }
     const std::string& bytes() const { return bytes_; }
 
@@ -49,13 +56,21 @@ class RegDocument {
         size_t first;
         size_t end; // one past the last line
     };
+    struct ValueSpot {
+        LineRange lines; // the lines the value's bytes come from
+        size_t index;    // its place among the key's values while the file is read
+    };
     // Where each live key and value of the key's last sections comes from.
     struct KeySpot {
         size_t insertAt = 0;                               // the line a new value goes before
-        std::unordered_map<std::string, LineRange> values; // by lower-case name
+        std::unordered_map<std::string, ValueSpot> values; // by lower-case name
     };
 
     void parse();
+    void refresh() {
+        if (stale_)
+            parse();
+    }
     void splitLines();
     // The line's text as UTF-8 (decoded into `buffer` when the file is UTF-16).
     std::string_view lineText(size_t index, std::string& buffer) const;
@@ -77,6 +92,7 @@ class RegDocument {
     RegFileData data_;
     std::unordered_map<std::string, KeySpot> spots_; // by lower-case key path
     std::string problem_;
+    bool stale_ = false; // edited since the lines were last read
 };
 
 // The keys and values of a file's text, read as far as it parses.

@@ -46,22 +46,20 @@ bool parseQuoted(std::string_view& s, std::string& out) {
     if (s.empty() || s.front() != '"')
         return false;
     out.clear();
-    size_t i = 1;
-    for (; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '"')
-            break;
-        if (c == '\\') {
-            if (++i == s.size())
-                return false;
-            c = s[i];
+    for (size_t i = 1;;) {
+        size_t stop = s.find_first_of("\"\\", i);
+        if (stop == std::string_view::npos)
+            return false;
+        out.append(s.substr(i, stop - i));
+        if (s[stop] == '"') {
+            s.remove_prefix(stop + 1);
+            return true;
         }
-        out += c;
+        if (stop + 1 == s.size())
+            return false;
+        out += s[stop + 1];
+        i = stop + 2;
     }
-    if (i == s.size())
-        return false;
-    s.remove_prefix(i + 1);
-    return true;
 }
 
 // Comma-separated octets; a trailing comma is allowed.
