@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +81,9 @@ class LargeStoreFile {
         FILE* f = fopen((home_ + "/VEVoda/registry.reg").c_str(), "wb");
         fwrite(largeFile().data(), 1, largeFile().size(), f);
         fclose(f);
+        // Last changed an hour ago, as a settings file usually is when the dialog starts.
+        struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+        utimensat(AT_FDCWD, (home_ + "/VEVoda/registry.reg").c_str(), times, 0);
     }
     ~LargeStoreFile() {
         for (const char* name : {"registry.reg", "registry.reg.lock"})

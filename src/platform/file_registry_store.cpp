@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,15 @@ std::string homeFolder() {
         found->pw_dir != nullptr)
         return found->pw_dir;
     return {};
+}
+
+// A file changed in place within the clock's granularity of its last change could show the same
+// size and time after another change: such a file is read again each time.
+bool recentlyModified(const struct stat& st) {
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return true;
+    return st.st_mtim.tv_sec >= now.tv_sec - 2;
 }
 
 } // namespace
@@ -176,16 +186,17 @@ void FileRegistryStore::noteProblem(const std::string& why) {
                    "\" is left as it is, and the settings are not saved: " + why + ".";
 }
 
-void FileRegistryStore::remember(const struct stat& st, std::shared_ptr<RegDocument> doc) {
-    cache_ = CachedFile{st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(doc)};
+void FileRegistryStore::remember(const std::string& path, const struct stat& st,
+                                 std::shared_ptr<RegDocument> doc) {
+    cache_ = CachedFile{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(doc)};
 }
 
 uint32_t FileRegistryStore::read(const std::string& path, std::shared_ptr<RegDocument>& doc,
                                  bool& readOnly) {
     readOnly = false;
     struct stat st;
-    if (cache_.doc && stat(path.c_str(), &st) == 0 && st.st_dev == cache_.device &&
-        st.st_ino == cache_.inode && st.st_size == cache_.size &&
+    if (cache_.doc && cache_.path == path && stat(path.c_str(), &st) == 0 &&
+        st.st_dev == cache_.device && st.st_ino == cache_.inode && st.st_size == cache_.size &&
         st.st_mtim.tv_sec == cache_.modified.tv_sec &&
         st.st_mtim.tv_nsec == cache_.modified.tv_nsec) {
         doc = cache_.doc;
@@ -201,7 +212,8 @@ uint32_t FileRegistryStore::read(const std::string& path, std::shared_ptr<RegDoc
             return code;
         }
         doc = std::make_shared<RegDocument>(std::move(bytes));
-        remember(st, doc);
+        if (!recentlyModified(st))
+            remember(path, st, doc);
     }
     if (!doc->problem().empty())
         noteProblem(doc->problem());
@@ -254,7 +266,7 @@ uint32_t FileRegistryStore::update(const std::function<bool(RegDocument&)>& chan
             noteProblem("it cannot be replaced (" + std::string(strerror(failed)) + ")");
         return writeError(failed);
     }
-    remember(written, doc);
+    remember(target, written, doc);
     return 0;
 }
 

@@ -52,15 +52,18 @@ class FileRegistryStore final : public RegistryStore {
     bool told_ = false;
 
     // The file last read or written, so that a file that has not changed is not read again:
-    // the dialog's load asks for six values in a row.
+    // the dialog's load asks for six values in a row. Known by its identity, size and time of
+    // change; a file read within two seconds of its last change is not remembered, and one
+    // that this store wrote is (writers of ours replace it, giving it a new identity).
     struct CachedFile {
+        std::string path;
         dev_t device = 0;
         ino_t inode = 0;
         off_t size = 0;
         struct timespec modified = {};
         std::shared_ptr<RegDocument> doc;
     };
-    void remember(const struct stat& st, std::shared_ptr<RegDocument> doc);
+    void remember(const std::string& path, const struct stat& st, std::shared_ptr<RegDocument> doc);
     CachedFile cache_;
 };
 

@@ -290,6 +290,18 @@ TEST_F(FileKindTest, ALinkPlantedAtTheTemporaryNameIsNotFollowed) {
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
+TEST_F(FileKindTest, AFileChangedInPlaceIsReadAgain) {
+    writeFile(storeFile(), file);
+    FileRegistryStore store;
+    EXPECT_EQ(getDword(store, u"TypeOption"), 2u);
+    // Another program writes the file over, to the same size, at once.
+    std::string other = file;
+    other[other.size() - 2] = '3';
+    std::ofstream(storeFile(), std::ios::binary | std::ios::in) << other;
+    EXPECT_EQ(readText(storeFile()), other);
+    EXPECT_EQ(getDword(store, u"TypeOption"), 3u);
+}
+
 TEST_F(FileKindTest, TheSettingsLoadWhatTheyCanAndTellTheProblemOnce) {
     writeFile(storeFile(), file + "garbage\n");
     FileRegistryStore store;
