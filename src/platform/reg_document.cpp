@@ -165,11 +165,11 @@ void RegDocument::parse() {
     RegFileValue value; // its buffers serve every line
 
     auto eraseTree = [&](std::string_view path) {
-        std::string lower = lowerName(path);
-        keys.erase(lower);
-        lower += '\\';
-        auto it = keys.lower_bound(lower);
-        while (it != keys.end() && it->first.compare(0, lower.size(), lower) == 0)
+        std::string prefix = lowerName(path);
+        keys.erase(prefix);
+        prefix += '\\';
+        auto it = keys.lower_bound(prefix);
+        while (it != keys.end() && it->first.compare(0, prefix.size(), prefix) == 0)
             it = keys.erase(it);
     };
 
