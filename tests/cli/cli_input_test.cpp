@@ -27,12 +27,13 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
-// Runs a bash script with $M naming vevoda-map; its exit status is the script's.
+// Runs a bash script with $M naming vevoda-map; its exit status is the script's, 124 when it
+// has not ended after 20 seconds (a map waiting on a pipe that nobody writes).
 Outcome sh(const std::string& script) {
     static int serial = 0;
     std::string base = tempPath("sh" + std::to_string(++serial));
     writeFile(base + ".sh", "M='" VEVODA_MAP_BINARY "'\n" + script + "\n");
-    std::string command = "bash " + base + ".sh >" + base + ".out 2>" + base + ".err </dev/null";
+    std::string command = "timeout -k 5 20 bash " + base + ".sh >" + base + ".out 2>" + base + ".err </dev/null";
     int raw = system(command.c_str());
     Outcome o;
     o.out = readAll(base + ".out");
