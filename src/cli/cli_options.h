@@ -15,7 +15,8 @@ struct CliOptions {
     std::vector<std::string> files; // every FILE in order; "-" is standard input
 };
 
-// Fills `options` from argv (request.path is the first FILE); on a bad option or value returns false with a one-line error.
+// Fills `options` from argv (request.path is the first FILE); on a bad option or value returns
+// false with a one-line error.
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
 
 // The bit of the selected-tag set that stands for a tag box, or 0 when no box has that tag.

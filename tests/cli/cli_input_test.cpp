@@ -33,7 +33,8 @@ Outcome sh(const std::string& script) {
     static int serial = 0;
     std::string base = tempPath("sh" + std::to_string(++serial));
     writeFile(base + ".sh", "M='" VEVODA_MAP_BINARY "'\n" + script + "\n");
-    std::string command = "timeout -k 5 20 bash " + base + ".sh >" + base + ".out 2>" + base + ".err </dev/null";
+    std::string command =
+        "timeout -k 5 20 bash " + base + ".sh >" + base + ".out 2>" + base + ".err </dev/null";
     int raw = system(command.c_str());
     Outcome o;
     o.out = readAll(base + ".out");
@@ -88,7 +89,8 @@ const Way WAYS[] = {
     {"pipe_dash", "cat \"$I\" | \"$M\" $O -", "-"},
     {"redirect_dash", "\"$M\" $O - <\"$I\"", "-"},
     {"dev_stdin_pipe", "cat \"$I\" | \"$M\" $O /dev/stdin", "/dev/stdin"},
-    {"fifo", "rm -f \"$T/fifo\"; mkfifo \"$T/fifo\"; cat \"$I\" >\"$T/fifo\" & \"$M\" $O \"$T/fifo\"",
+    {"fifo",
+     "rm -f \"$T/fifo\"; mkfifo \"$T/fifo\"; cat \"$I\" >\"$T/fifo\" & \"$M\" $O \"$T/fifo\"",
      "fifo"},
     {"process_substitution", "\"$M\" $O <(cat \"$I\")", "<()"},
 };
@@ -116,8 +118,8 @@ TEST(CliInput, EveryWayOfReadingGivesTheRegularFileMap) {
     ASSERT_EQ(system(("mkdir -p " + scratch).c_str()), 0);
     for (const InputCase& input : INPUTS) {
         std::string path = input.make();
-        std::string vars = "O='" + std::string(input.options) + "'\nI='" + path + "'\nT='" +
-                           scratch + "'\n";
+        std::string vars =
+            "O='" + std::string(input.options) + "'\nI='" + path + "'\nT='" + scratch + "'\n";
         Outcome file = sh(vars + "\"$M\" $O \"$I\"");
         ASSERT_FALSE(file.out.empty()) << input.name;
         for (const Way& way : WAYS) {
@@ -179,7 +181,8 @@ TEST(CliInput, OutputThatCannotBeWrittenEndsWithStatus4) {
 
     // A map far longer than a pipe holds, to a reader that stops after one octet.
     std::string big = repeated("key.gpg", 400);
-    std::string mapIt = "\"$M\" --tags all --dump all " + big + " " + big + " | head -c 1 >/dev/null";
+    std::string mapIt =
+        "\"$M\" --tags all --dump all " + big + " " + big + " | head -c 1 >/dev/null";
     Outcome killed = sh(mapIt + "; exit ${PIPESTATUS[0]}");
     EXPECT_EQ(killed.status, 128 + SIGPIPE);
     EXPECT_EQ(killed.err, "");

@@ -31,23 +31,22 @@ TEST_P(TerminalEscapeTest, Escapes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, TerminalEscapeTest,
-    testing::Values(
-        Case{"cr_lf_kept", "a\r\nb\n", "a\r\nb\n"},
-        Case{"bare_cr", "Comment: visible\rHIDDEN\n", "Comment: visible\\x0dHIDDEN\n"},
-        Case{"cr_at_end", "a\r", "a\\x0d"},
-        Case{"cr_cr_lf", "a\r\r\n", "a\\x0d\r\n"},
-        Case{"lf_cr", "a\n\rb", "a\n\\x0db"},
-        // U+2029 and U+202F, U+2065 and U+206A are the neighbours of the two ranges.
-        Case{"before_first_range", "\xe2\x80\xa9", "\xe2\x80\xa9"},
-        Case{"lre_u202a", "x\xe2\x80\xaay", "x\\u202ay"},
-        Case{"rlo_u202e", "\xe2\x80\xae"
-                          "abc",
-             "\\u202eabc"},
-        Case{"after_first_range", "\xe2\x80\xaf", "\xe2\x80\xaf"},
-        Case{"before_second_range", "\xe2\x81\xa5", "\xe2\x81\xa5"},
-        Case{"lri_u2066", "\xe2\x81\xa6", "\\u2066"},
-        Case{"pdi_u2069", "\xe2\x81\xa9", "\\u2069"},
-        Case{"after_second_range", "\xe2\x81\xaa", "\xe2\x81\xaa"}),
+    testing::Values(Case{"cr_lf_kept", "a\r\nb\n", "a\r\nb\n"},
+                    Case{"bare_cr", "Comment: visible\rHIDDEN\n", "Comment: visible\\x0dHIDDEN\n"},
+                    Case{"cr_at_end", "a\r", "a\\x0d"}, Case{"cr_cr_lf", "a\r\r\n", "a\\x0d\r\n"},
+                    Case{"lf_cr", "a\n\rb", "a\n\\x0db"},
+                    // U+2029 and U+202F, U+2065 and U+206A are the neighbours of the two ranges.
+                    Case{"before_first_range", "\xe2\x80\xa9", "\xe2\x80\xa9"},
+                    Case{"lre_u202a", "x\xe2\x80\xaay", "x\\u202ay"},
+                    Case{"rlo_u202e",
+                         "\xe2\x80\xae"
+                         "abc",
+                         "\\u202eabc"},
+                    Case{"after_first_range", "\xe2\x80\xaf", "\xe2\x80\xaf"},
+                    Case{"before_second_range", "\xe2\x81\xa5", "\xe2\x81\xa5"},
+                    Case{"lri_u2066", "\xe2\x81\xa6", "\\u2066"},
+                    Case{"pdi_u2069", "\xe2\x81\xa9", "\\u2069"},
+                    Case{"after_second_range", "\xe2\x81\xaa", "\xe2\x81\xaa"}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // What a terminal sink writes for a sequence of appends.
