@@ -13,6 +13,7 @@
 namespace {
 
 const std::string TEXT = std::string(VEVODA_TESTS_DIR) + "/fixtures/text/";
+const std::string GOLDEN = std::string(VEVODA_TESTS_DIR) + "/golden/";
 
 struct Outcome {
     std::string out;
@@ -110,6 +111,10 @@ const InputCase INPUTS[] = {
     {"long_header_dynamic", armorWithLongHeader, "--debug all"},
     {"hex_hex", [] { return repeated("key.hex", 60); }, "--type hex --debug io --tags 6"},
     {"hex_dynamic", [] { return repeated("key.hex", 60); }, "--debug io"},
+    // Held octets that end at the end of the input, inside a line or a long line.
+    {"armor_eof_in_body", [] { return GOLDEN + "armor-eof-in-body/input.asc"; }, "--debug all"},
+    {"armor_long_line", [] { return GOLDEN + "armor-long-line/input.asc"; }, "--debug all"},
+    {"begin_past_256", [] { return GOLDEN + "detect-begin-past-256/input.asc"; }, "--debug io"},
     {"empty_dynamic", [] { return repeated("key.gpg", 0); }, "--debug all"},
 };
 
