@@ -7,8 +7,7 @@
 
 const char* const CLI_USAGE =
     "usage: vevoda-map [--type dynamic|binary|armor|hex] [--dump 2048|256|all]\n"
-    "                  [--tags LIST] [--debug LIST] [--modern] [--inflate] [FILE...]
-"
+    "                  [--tags LIST] [--debug LIST] [--modern] [--inflate] [FILE...]\n"
     "  --type   file type: dynamic (default; armor or binary by the first 256 bytes),\n"
     "           binary, armor (every armored message of the file), hex\n"
     "  --dump   how much of each selected packet to dump: 2048 (default), 256 or all\n"
