@@ -6,8 +6,7 @@
 
 int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     packetTitle(pr, 1, "Public-Key Encrypted Session Key Packet");
-    pr.version = octetAt(pr, 0);
-    print("Version %d Format\n", pr.version);
+    formatVersion(pr, 0);
     if (pr.version != 3)
         return ErrMsgRet(1, "*** Warning: version error");
 
@@ -32,8 +31,7 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
 
 int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
     packetTitle(pr, 3, "Symmetric-Key Encrypted Session Key Packet");
-    pr.version = octetAt(pr, 0);
-    print("Version %d Format\n", pr.version);
+    formatVersion(pr, 0);
     if (pr.version != 4)
         return ErrMsgRet(1, "*** Warning: version error");
 
@@ -57,8 +55,7 @@ int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
 // A wrong version is reported but the result stays 0.
 int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
     packetTitle(pr, 4, "One-Pass Signature Packet");
-    pr.version = octetAt(pr, 0);
-    print("Version %d Format\n", pr.version);
+    formatVersion(pr, 0);
     if (pr.version != 3) {
         ErrMsgRet(1, "*** Warning: version error");
         return 0;

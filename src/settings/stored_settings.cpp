@@ -75,3 +75,11 @@ void storeSettings(const DialogSettings& settings, RegistryStore& store) {
     dword(u"DebugOption", static_cast<uint32_t>(settings.debugMask));
     dword(u"SelectedTags", settings.selectedTags);
 }
+
+std::string takeSettingsProblem() {
+    return takeSettingsProblem(userRegistryStore());
+}
+
+std::string takeSettingsProblem(RegistryStore& store) {
+    return store.takeProblem();
+}

@@ -68,6 +68,13 @@ QPushButton* pushButton(QWidget* parent, int id, const char* name, const char* t
     return button;
 }
 
+// Once per process: why the settings file is not saved to (damaged, read-only, ...).
+void tellSettingsProblem(QWidget* parent) {
+    std::string problem = takeSettingsProblem();
+    if (!problem.empty())
+        showMessageBox(parent, QString::fromStdString(problem), BoxIcon::Exclamation, true);
+}
+
 } // namespace
 
 CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
@@ -164,6 +171,7 @@ void CVEVOdaDlg::initDialog() {
                        .left(255));
 
     options_ = loadSettings();
+    tellSettingsProblem(this);
     tags_->setBoxesFromSet(options_.selectedTags);
     tags_->showSetInList(options_.selectedTags);
 
@@ -275,6 +283,7 @@ void CVEVOdaDlg::onProcess() {
         options_.path = pathEdit_->text().toStdU16String();
         options_.selectedTags = tagSet;
         storeSettings(options_);
+        tellSettingsProblem(this);
     };
     hooks.showMessage = [this](const char* text) {
         showMessageBox(this, QString::fromUtf8(text), BoxIcon::Exclamation, true);
