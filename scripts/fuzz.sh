@@ -14,11 +14,12 @@ seeds=build/fuzz-seeds
 rm -rf "$seeds" && mkdir -p "$seeds"
 # Seed inputs: the first octet chooses the options. The regression inputs already start with
 # theirs and go in as they are; the golden inputs and fixtures are given option 0x04 (all tags
-# dumped).
+# dumped). The decompression bomb is left out: mutations of it could pass the 10 s limit by
+# decompressing gigabytes, which says nothing about the code.
 i=0
 for f in $(find tests/golden tests/fixtures tests/regressions -type f \
              ! -name '*.md' ! -name '*.txt' ! -name '*.cpp' ! -name '*.sh' ! -name '*.py' \
-             ! -name args ! -name status 2>/dev/null); do
+             ! -name args ! -name status ! -name 'bomb*' 2>/dev/null); do
   i=$((i + 1))
   case $f in
     tests/regressions/*) head -c 65536 "$f" > "$seeds/seed-$i" ;;
