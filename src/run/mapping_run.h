@@ -6,6 +6,7 @@
 #include <string>
 
 #include "run/output_sink.h"
+#include "run/run_control.h"
 
 // What the front end hands the run: the dialog's state, or the CLI's options.
 struct RunRequest {
@@ -16,6 +17,10 @@ struct RunRequest {
     bool debugHeaders = false;
     bool debugProcessing = false;
     uint32_t tagSet = 0; // the selected-tag set gathered from the tag boxes
+    // A front end that runs the map on a thread of its own: cancel and progress. May be null.
+    RunControl* control = nullptr;
+    // The most octets of map the front end takes; past it the run stops. 0: no limit.
+    uint64_t outputLimit = 0;
 };
 
 // What the run asks of the front end. Each hook may be empty.
@@ -29,6 +34,8 @@ enum class RunEnd {
     Clean,      // the input, or the armored message, ended where a packet could start
     NotStarted, // the path was refused, the type not detected, or the file did not open
     MapError,   // the map ended on an error ("mapMsg returned rc=" or "unexpected read ...")
+    Cancelled,  // the front end's control asked the run to stop
+    OutputFull, // the map reached the request's output limit; the rest of the file is left out
 };
 
 RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunHooks& hooks);

@@ -1,0 +1,28 @@
+#include "run/run_gate.h"
+
+RunGate::Stop RunGate::poll() {
+    if (stop_ == Stop::None && control_ != nullptr && control_->cancelRequested()) {
+        stop_ = Stop::Cancelled;
+        open_ = false;
+    }
+    return stop_;
+}
+
+void RunGate::append(const char* text, size_t n) {
+    if (open_ && poll() == Stop::None && limit_ != 0 && written_ + n > limit_) {
+        stop_ = Stop::OutputFull;
+        open_ = false;
+    }
+    if (!open_)
+        return;
+    written_ += n;
+    out_.append(text, n);
+}
+
+bool RunGate::beforeRead(uint64_t octetsRead) {
+    if (poll() != Stop::None)
+        return false;
+    if (control_ != nullptr)
+        control_->progress(octetsRead, fileSize_);
+    return true;
+}
