@@ -17,6 +17,16 @@ void RunGate::append(const char* text, size_t n) {
         return;
     written_ += n;
     out_.append(text, n);
+    if (n > 0)
+        lineOpen_ = text[n - 1] != '\n';
+}
+
+void RunGate::reopen() {
+    if (!open_ && lineOpen_) {
+        out_.append("\n", 1);
+        lineOpen_ = false;
+    }
+    open_ = true;
 }
 
 bool RunGate::beforeRead(uint64_t octetsRead) {

@@ -26,8 +26,8 @@ class RunGate final : public OutputSink, public ReadPoll {
     Stop stop() const { return stop_; }
     // The file's size in octets for the progress reports; 0 when not known.
     void setFileSize(uint64_t size) { fileSize_ = size; }
-    // Lets the run's closing lines through after a stop.
-    void reopen() { open_ = true; }
+    // Lets the run's closing lines through after a stop; a line the stop cut short is ended.
+    void reopen();
 
   private:
     OutputSink& out_;
@@ -37,4 +37,5 @@ class RunGate final : public OutputSink, public ReadPoll {
     uint64_t fileSize_ = 0;
     Stop stop_ = Stop::None;
     bool open_ = true;
+    bool lineOpen_ = false; // the last text let through did not end its line
 };

@@ -14,6 +14,8 @@
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QColor>
+#include <QKeySequence>
+#include <QList>
 #include <QTextLayout>
 
 #include "run/output_sink.h"
@@ -76,6 +78,11 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     void endBatch();
     // Puts every byte still held into the view.
     void flush() { flushPending(true); }
+    // Puts the bytes held into the view up to the last whole character and line break.
+    void flushComplete() { flushPending(false); }
+
+    // Keys the view lets its dialog's shortcuts take, though it keeps every other one.
+    void setDialogKeys(const QList<QKeySequence>& keys) { dialogKeys_ = keys; }
 
     // At the start of each run: the scheme's background and default text colours.
     void applyRunColours();
@@ -213,4 +220,5 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     std::string pending_; // bytes not yet in the view
     std::string lines_;   // the bytes of one flush with their line breaks made '\n'
     int batchDepth_ = 0;
+    QList<QKeySequence> dialogKeys_;
 };

@@ -1,5 +1,7 @@
 #include "ui/vevoda_dlg.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,14 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QTimer>
 
 #include "run/mapping_run.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
+#include "ui/fifo_wake.h"
+#include "ui/memory_budget.h"
 #include "ui/modal_boxes.h"
 #include "ui/results_view.h"
 #include "ui/tag_selection.h"
@@ -68,10 +74,17 @@ QPushButton* pushButton(QWidget* parent, int id, const char* name, const char* t
     return button;
 }
 
+const char* const READ_TEXT = "&Read File";
+const char* const CANCEL_TEXT = "&Cancel";
+constexpr int POLL_MS = 15;            // how often the view takes a running map's text
+constexpr int PROGRESS_AFTER_MS = 500; // runs shorter than this show no progress
+constexpr int STOP_WAIT_MS = 3000;     // how long closing waits for a cancelled run to end
+
 } // namespace
 
 CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
-    : QDialog(parent), units_(dialogFont()), toolTip_(std::make_unique<CQORToolTip>()) {
+    : QDialog(parent), units_(dialogFont()), toolTip_(std::make_unique<CQORToolTip>()),
+      mapLimit_(viewMapLimit()) {
     // The tooltip exists before the dialog's window: a free-standing pop-up.
     toolTip_->create();
     setObjectName(QStringLiteral("vevodaDialog"));
@@ -86,6 +99,7 @@ CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
 }
 
 CVEVOdaDlg::~CVEVOdaDlg() {
+    stopRun(STOP_WAIT_MS);
     versionInfo_.release();
 }
 
@@ -145,11 +159,28 @@ void CVEVOdaDlg::createControls() {
     if (separator_->height() < 2)
         separator_->resize(separator_->width(), 2); // an etched line needs two pixels
 
-    readButton_ = pushButton(this, 1, "readFileButton", "&Read File", u.rect(161, 402, 105, 19));
+    readButton_ = pushButton(this, 1, "readFileButton", READ_TEXT, u.rect(161, 402, 105, 19));
     readButton_->setDefault(true);
     connect(readButton_, &QPushButton::clicked, this, &CVEVOdaDlg::onProcess);
     doneButton_ = pushButton(this, 2, "doneButton", "&Done", u.rect(402, 407, 50, 14));
-    connect(doneButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(doneButton_, &QPushButton::clicked, this, [this] {
+        stopRun(STOP_WAIT_MS);
+        QDialog::reject();
+    });
+
+    // Octets read of the file's size, beside the button, while a long run goes.
+    progress_ = new QProgressBar(this);
+    place(progress_, -1, "runProgress", u.rect(7, 404, 145, 14));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(true);
+    progress_->hide();
+    runTimer_ = new QTimer(this);
+    runTimer_->setInterval(POLL_MS);
+    connect(runTimer_, &QTimer::timeout, this, &CVEVOdaDlg::pollRun);
+    // Escape cancels a run even where the results view keeps every other key.
+    cancelKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelKey_->setEnabled(false);
+    connect(cancelKey_, &QShortcut::activated, this, &CVEVOdaDlg::cancelRun);
 
     // The results view is bound to its control: it sets its first font once events run.
     view_->bind();
@@ -256,6 +287,10 @@ void CVEVOdaDlg::exchangeRadioGroups() {
 }
 
 void CVEVOdaDlg::onProcess() {
+    if (worker_) {
+        cancelRun();
+        return;
+    }
     exchangeRadioGroups();
 
     RunRequest request;
@@ -269,21 +304,128 @@ void CVEVOdaDlg::onProcess() {
     tags_->gatherSet(&tagSet);
     request.tagSet = tagSet;
 
-    RunHooks hooks;
-    hooks.applyColourScheme = [this] { view_->applyRunColours(); };
-    hooks.storeSettings = [this, tagSet] {
-        options_.path = pathEdit_->text().toStdU16String();
-        options_.selectedTags = tagSet;
-        storeSettings(options_);
-    };
-    hooks.showMessage = [this](const char* text) {
-        showMessageBox(this, QString::fromUtf8(text), BoxIcon::Exclamation, true);
-    };
+    request.outputLimit = mapLimit_;
 
-    // The map goes into the view in large pieces; the run holds the dialog's thread.
+    // Stored from the run's thread once the file opens, as the option state stands now.
+    runSettings_ = options_;
+    runSettings_.path = pathEdit_->text().toStdU16String();
+    runSettings_.selectedTags = tagSet;
+    runPath_ = request.path;
+
+    view_->applyRunColours();
+    // The map goes into the view in large pieces as the run writes it.
     view_->beginBatch();
-    runMapping(request, *view_, hooks);
+    worker_ = std::make_unique<RunWorker>();
+    worker_->start(request, runSettings_);
+    runClock_.start();
+    readButton_->setText(QString::fromLatin1(CANCEL_TEXT));
+    cancelKey_->setEnabled(true);
+    updateDialogKeys();
+    runTimer_->start();
+}
+
+void CVEVOdaDlg::cancelRun() {
+    if (!worker_)
+        return;
+    worker_->cancel();
+    wakeFifoReader(runPath_);
+}
+
+void CVEVOdaDlg::pollRun() {
+    if (!worker_ || polling_)
+        return;
+    polling_ = true; // a message box below runs its own event loop
+    worker_->take(taken_);
+    if (!taken_.text.empty()) {
+        view_->append(taken_.text.data(), taken_.text.size());
+        view_->flushComplete();
+    }
+    if (taken_.opened) {
+        options_.path = runSettings_.path;
+        options_.selectedTags = runSettings_.selectedTags;
+    }
+    for (const std::string& message : taken_.messages)
+        showMessageBox(this, QString::fromUtf8(message.c_str()), BoxIcon::Exclamation, true);
+    if (worker_->cancelling())
+        wakeFifoReader(runPath_); // the run may have reached the FIFO's open only now
+    if (taken_.ended)
+        finishRun();
+    else
+        showProgress();
+    polling_ = false;
+}
+
+void CVEVOdaDlg::showProgress() {
+    if (runClock_.elapsed() < PROGRESS_AFTER_MS)
+        return;
+    const uint64_t done = worker_->octetsDone();
+    const uint64_t total = worker_->octetsTotal();
+    if (total > 0) {
+        progress_->setRange(0, 1000);
+        progress_->setValue(static_cast<int>(std::min<uint64_t>(done, total) * 1000 / total));
+        progress_->setFormat(QStringLiteral("%1 of %2 octets").arg(done).arg(total));
+    } else {
+        progress_->setRange(0, 0); // a pipe or a device: how much is to come is not known
+        progress_->setFormat(QStringLiteral("%1 octets").arg(done));
+    }
+    progress_->show();
+}
+
+void CVEVOdaDlg::finishRun() {
+    runTimer_->stop();
+    worker_->waitFor(STOP_WAIT_MS);
+    worker_.reset();
     view_->endBatch();
+    progress_->hide();
+    readButton_->setText(QString::fromLatin1(READ_TEXT));
+    cancelKey_->setEnabled(false);
+    updateDialogKeys();
+}
+
+void CVEVOdaDlg::stopRun(int ms) {
+    if (!worker_)
+        return;
+    worker_->cancel();
+    QElapsedTimer waited;
+    waited.start();
+    while (!worker_->waitFor(50)) {
+        wakeFifoReader(runPath_);
+        if (waited.elapsed() >= ms) {
+            // Blocked in a read nothing can interrupt (a silent writer on a FIFO): the thread
+            // is left to the end of the program, and its worker with it.
+            worker_->abandon();
+            (void)worker_.release();
+            runTimer_->stop();
+            view_->endBatch();
+            progress_->hide();
+            readButton_->setText(QString::fromLatin1(READ_TEXT));
+            cancelKey_->setEnabled(false);
+            updateDialogKeys();
+            return;
+        }
+    }
+    polling_ = false;
+    pollRun(); // the rest of its text and its last line
+}
+
+void CVEVOdaDlg::updateDialogKeys() {
+    QList<QKeySequence> keys;
+    if (worker_)
+        keys << QKeySequence(Qt::Key_Escape);
+    view_->setDialogKeys(keys);
+}
+
+void CVEVOdaDlg::reject() {
+    if (worker_) {
+        cancelRun();
+        return;
+    }
+    QDialog::reject();
+}
+
+void CVEVOdaDlg::closeEvent(QCloseEvent* e) {
+    stopRun(STOP_WAIT_MS);
+    QDialog::closeEvent(e);
 }
 
 void CVEVOdaDlg::onBrowse() {
@@ -372,4 +514,6 @@ void CVEVOdaDlg::layoutControls(int width, int height) {
     readButton_->move(width / 2 - read.width() / 2, lineTop + u.x(7));
     QSize done = doneButton_->size();
     doneButton_->move(width - done.width() - u.x(7), lineTop + u.y(12));
+    progress_->setGeometry(u.x(7), lineTop + u.y(9), readButton_->x() - 2 * u.x(7),
+                           progress_->height());
 }

@@ -6,18 +6,23 @@
 #include <memory>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include "settings/stored_settings.h"
 #include "ui/dialog_units.h"
+#include "ui/run_worker.h"
 #include "ui/version_info.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
+class QTimer;
 class CQORRichEdit;
 class CQORToolTip;
 class CTagSelection;
@@ -37,8 +42,13 @@ class CVEVOdaDlg : public QDialog {
     CTagSelection* tags() const { return tags_; }
     const CQORVersionInfo& versionInfo() const { return versionInfo_; }
 
-    // The Process command: copies the radio groups into the option state and starts a run.
+    // The Process command: copies the radio groups into the option state and starts a run on
+    // a thread of its own; while a run goes, the same button cancels it.
     void onProcess();
+    bool isRunning() const { return worker_ != nullptr; }
+    void cancelRun();
+    // The most octets of map a run may put into the view (a share of physical memory).
+    void setMapLimit(uint64_t octets) { mapLimit_ = octets; }
     void onBrowse();
     void onSystemCommand(int id);
     // The minimum size of the window's client area: 470 by 452 units less the frame.
@@ -50,6 +60,9 @@ class CVEVOdaDlg : public QDialog {
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Escape: cancels a run that goes, and closes the dialog otherwise.
+    void reject() override;
 
   private:
     void createControls();
@@ -61,6 +74,13 @@ class CVEVOdaDlg : public QDialog {
     void onDebugBoxClicked(QCheckBox* box, int bit);
     void layoutControls(int width, int height);
     void updateMinimumSize();
+    // The running map: takes its text into the view, shows its messages and progress.
+    void pollRun();
+    void finishRun();
+    // Cancels a run and waits up to `ms` for it to end; a run that does not is left behind.
+    void stopRun(int ms);
+    void showProgress();
+    void updateDialogKeys();
 
     DialogUnits units_;
     std::unique_ptr<CQORToolTip> toolTip_;
@@ -84,4 +104,15 @@ class CVEVOdaDlg : public QDialog {
     QFrame* separator_;
     QPushButton* readButton_;
     QPushButton* doneButton_;
+    QProgressBar* progress_;
+    QShortcut* cancelKey_;
+
+    std::unique_ptr<RunWorker> worker_; // the run that goes, if any
+    RunWorker::Taken taken_;
+    DialogSettings runSettings_; // what the run stores once its file opens
+    std::string runPath_;
+    QTimer* runTimer_;
+    QElapsedTimer runClock_;
+    uint64_t mapLimit_;
+    bool polling_ = false;
 };

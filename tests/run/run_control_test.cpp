@@ -157,3 +157,23 @@ TEST(RunControl, WithoutAControlTheLimitStillHoldsOnAnUnknownSize) {
         << map.substr(lastLine);
     EXPECT_EQ(from % 40000, 0u);
 }
+
+TEST(RunControl, ALineTheCancelCutsShortIsEnded) {
+    // The armor reader's processing trace writes a line in two prints, a read between them.
+    RunRequest request;
+    request.path = tempPath("armored.asc");
+    std::ifstream in(std::string(VEVODA_TESTS_DIR) + "/../tests/ui/fixtures/two-keys.asc");
+    writeFile(request.path, std::string(std::istreambuf_iterator<char>(in), {}));
+    request.fileTypeIndex = 2;
+    request.debugProcessing = true;
+    TestControl control(200);
+    request.control = &control;
+    RunEnd end;
+    std::string map = mapOf(request, &end);
+    EXPECT_EQ(end, RunEnd::Cancelled);
+    size_t closing = map.rfind("closing file\n");
+    ASSERT_NE(closing, std::string::npos);
+    ASSERT_GT(closing, 0u);
+    EXPECT_EQ(map[closing - 1], '\n') << map;
+    EXPECT_NE(map.find("strlen"), std::string::npos);
+}

@@ -42,7 +42,7 @@ Timed mapInDialog(const QString& path) {
     control<QLineEdit>(dialog, "pathEdit")->setText(path);
     QElapsedTimer timer;
     timer.start();
-    clickControl(controlNamed(dialog, "readFileButton"));
+    readFile(dialog);
     QCoreApplication::processEvents(); // and shown: the view lays out what is in sight
     Timed t{timer.elapsed(), {}, 0};
     CQORRichEdit* view = dialog.resultsView();
