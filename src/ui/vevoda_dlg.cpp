@@ -6,17 +6,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 
 #include "run/mapping_run.h"
 #include "ui/about_dlg.h"
@@ -94,6 +98,8 @@ CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     createControls();
+    setAcceptDrops(true);
+    pathEdit_->setAcceptDrops(false); // a file dropped on File Name is the window's drop
     resize(units_.size(459, 428));
     initDialog();
 }
@@ -479,6 +485,44 @@ void CVEVOdaDlg::updateMinimumSize() {
 void CVEVOdaDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     updateMinimumSize();
+    if (mapWhenShown_) {
+        mapWhenShown_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!worker_)
+                onProcess();
+        });
+    }
+}
+
+void CVEVOdaDlg::mapWhenShown(const QString& path) {
+    pathEdit_->setText(path);
+    mapWhenShown_ = true;
+}
+
+namespace {
+
+// The local file a drop carries: the first URL's path, when it names a local file.
+QString droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty())
+        return QString();
+    const QUrl url = data->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+void CVEVOdaDlg::dragEnterEvent(QDragEnterEvent* e) {
+    if (!worker_ && !droppedFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void CVEVOdaDlg::dropEvent(QDropEvent* e) {
+    const QString path = droppedFile(e->mimeData());
+    if (worker_ || path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    pathEdit_->setText(path);
+    onProcess();
 }
 
 void CVEVOdaDlg::changeEvent(QEvent* e) {

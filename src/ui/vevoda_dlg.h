@@ -46,6 +46,8 @@ class CVEVOdaDlg : public QDialog {
     // a thread of its own; while a run goes, the same button cancels it.
     void onProcess();
     bool isRunning() const { return worker_ != nullptr; }
+    // Puts `path` in File Name and starts a run once the dialog shows (the command line's FILE).
+    void mapWhenShown(const QString& path);
     void cancelRun();
     // The most octets of map a run may put into the view (a share of physical memory).
     void setMapLimit(uint64_t octets) { mapLimit_ = octets; }
@@ -61,6 +63,9 @@ class CVEVOdaDlg : public QDialog {
     void changeEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A file dropped anywhere on the window: its path goes to File Name and a run starts.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     // Escape: cancels a run that goes, and closes the dialog otherwise.
     void reject() override;
 
@@ -115,4 +120,5 @@ class CVEVOdaDlg : public QDialog {
     QElapsedTimer runClock_;
     uint64_t mapLimit_;
     bool polling_ = false;
+    bool mapWhenShown_ = false;
 };
