@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "ui/text_search.h"
+
 const ColourScheme CQORRichEdit::SCHEMES[2] = {
     {QColor(253, 245, 230), QColor(0, 0, 0)},
     {QColor(0, 0, 0), QColor(253, 245, 230)},
@@ -146,6 +148,32 @@ void CQORRichEdit::setSelection(qsizetype anchor, qsizetype caret) {
     flush();
     anchor_ = std::clamp<qsizetype>(anchor, 0, text_.length());
     moveCaret(caret, true);
+}
+
+bool CQORRichEdit::find(QStringView needle, bool forward, Qt::CaseSensitivity cs, bool* wrapped) {
+    flush();
+    *wrapped = false;
+    const QStringView text = text_.text();
+    const qsizetype start = std::min(anchor_, caret_);
+    const qsizetype end = std::max(anchor_, caret_);
+    qsizetype pos;
+    if (forward) {
+        pos = findForward(text, needle, start != end ? start + 1 : caret_, cs);
+        if (pos < 0) {
+            pos = findForward(text, needle, 0, cs);
+            *wrapped = pos >= 0;
+        }
+    } else {
+        pos = findBackward(text, needle, start != end ? end - 1 : caret_, cs);
+        if (pos < 0) {
+            pos = findBackward(text, needle, text.size(), cs);
+            *wrapped = pos >= 0;
+        }
+    }
+    if (pos < 0)
+        return false;
+    setSelection(pos, pos + needle.size());
+    return true;
 }
 
 void CQORRichEdit::setBackground() {

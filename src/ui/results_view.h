@@ -115,6 +115,13 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     bool isRedoAvailable() const { return history_.canRedo(); }
     // The line shown at the top.
     qsizetype firstVisibleLine() const;
+    // The memory the view's text takes: characters, line index and colour runs.
+    qint64 heldBytes() const { return text_.heldBytes(); }
+
+    // Selects the next (or previous) match of `needle` after (or before) the selection or the
+    // caret, scrolled into view; past the end (or the top) it goes on from the other end and
+    // sets `wrapped`. False when the text holds no match.
+    bool find(QStringView needle, bool forward, Qt::CaseSensitivity cs, bool* wrapped);
 
   protected:
     bool event(QEvent* e) override;

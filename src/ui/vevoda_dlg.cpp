@@ -26,6 +26,7 @@
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
 #include "ui/fifo_wake.h"
+#include "ui/find_bar.h"
 #include "ui/memory_budget.h"
 #include "ui/modal_boxes.h"
 #include "ui/results_view.h"
@@ -188,6 +189,16 @@ void CVEVOdaDlg::createControls() {
     cancelKey_->setEnabled(false);
     connect(cancelKey_, &QShortcut::activated, this, &CVEVOdaDlg::cancelRun);
 
+    findBar_ = new CFindBar(this);
+    findBar_->onFind = [this](bool forward) { findNext(forward); };
+    auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* key = new QShortcut(keys, this);
+        connect(key, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openFind(); });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { findNext(true); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findNext(false); });
+
     // The results view is bound to its control: it sets its first font once events run.
     view_->bind();
 }
@@ -224,6 +235,7 @@ void CVEVOdaDlg::initDialog() {
     dumpButtons_[dump]->setChecked(true);
 
     updateMinimumSize();
+    updateDialogKeys();
     layoutReady_ = true;
     tags_->list()->setFocus();
 }
@@ -414,8 +426,41 @@ void CVEVOdaDlg::stopRun(int ms) {
     pollRun(); // the rest of its text and its last line
 }
 
+void CVEVOdaDlg::openFind() {
+    placeFindBar();
+    findBar_->setNote(QString());
+    findBar_->open();
+}
+
+void CVEVOdaDlg::findNext(bool forward) {
+    if (!findBar_->isVisible()) {
+        openFind();
+        if (findBar_->needle().isEmpty())
+            return;
+    }
+    const QString needle = findBar_->needle();
+    if (needle.isEmpty())
+        return;
+    bool wrapped = false;
+    if (!view_->find(needle, forward, findBar_->caseSensitivity(), &wrapped))
+        findBar_->setNote(QStringLiteral("Not found"));
+    else if (wrapped)
+        findBar_->setNote(forward ? QStringLiteral("Passed the end; went on from the top")
+                                  : QStringLiteral("Passed the top; went on from the end"));
+    else
+        findBar_->setNote(QString());
+}
+
+void CVEVOdaDlg::placeFindBar() {
+    // Over the bottom of the results view, as wide as the view.
+    const QRect v = view_->geometry();
+    const int h = findBar_->sizeHint().height();
+    findBar_->setGeometry(v.left(), v.bottom() + 1 - h, v.width(), h);
+}
+
 void CVEVOdaDlg::updateDialogKeys() {
-    QList<QKeySequence> keys;
+    QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3),
+                                QKeySequence(Qt::SHIFT | Qt::Key_F3)};
     if (worker_)
         keys << QKeySequence(Qt::Key_Escape);
     view_->setDialogKeys(keys);
@@ -560,4 +605,5 @@ void CVEVOdaDlg::layoutControls(int width, int height) {
     doneButton_->move(width - done.width() - u.x(7), lineTop + u.y(12));
     progress_->setGeometry(u.x(7), lineTop + u.y(9), readButton_->x() - 2 * u.x(7),
                            progress_->height());
+    placeFindBar();
 }

@@ -26,6 +26,7 @@ class QTimer;
 class CQORRichEdit;
 class CQORToolTip;
 class CTagSelection;
+class CFindBar;
 
 // Commands of the dialog's own menu.
 constexpr int IDM_ABOUTBOX = 16;
@@ -49,6 +50,10 @@ class CVEVOdaDlg : public QDialog {
     // Puts `path` in File Name and starts a run once the dialog shows (the command line's FILE).
     void mapWhenShown(const QString& path);
     void cancelRun();
+    CFindBar* findBar() const { return findBar_; }
+    // Ctrl+F: opens the find bar; F3 and Shift+F3: the next and the previous match.
+    void openFind();
+    void findNext(bool forward);
     // The most octets of map a run may put into the view (a share of physical memory).
     void setMapLimit(uint64_t octets) { mapLimit_ = octets; }
     void onBrowse();
@@ -86,6 +91,7 @@ class CVEVOdaDlg : public QDialog {
     void stopRun(int ms);
     void showProgress();
     void updateDialogKeys();
+    void placeFindBar();
 
     DialogUnits units_;
     std::unique_ptr<CQORToolTip> toolTip_;
@@ -111,6 +117,7 @@ class CVEVOdaDlg : public QDialog {
     QPushButton* doneButton_;
     QProgressBar* progress_;
     QShortcut* cancelKey_;
+    CFindBar* findBar_;
 
     std::unique_ptr<RunWorker> worker_; // the run that goes, if any
     RunWorker::Taken taken_;

@@ -40,6 +40,12 @@ class ViewText {
     CharClass classAt(qsizetype pos) const;
     // No line has been longer than this many characters since the text was last emptied.
     qsizetype longestLine() const { return longest_; }
+    // The memory held: characters, line index and colour runs, with their spare capacity.
+    qint64 heldBytes() const {
+        return static_cast<qint64>(text_.capacity() * sizeof(QChar) +
+                                   starts_.capacity() * sizeof(qsizetype) +
+                                   runs_.capacity() * sizeof(ColourRun));
+    }
 
     // The colour scheme of the character at `pos`; `fallback` for an empty text.
     int coloursAt(qsizetype pos, int fallback = 0) const;

@@ -480,7 +480,8 @@ class DialogTest : public QObject {
         for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             int id = w->property("controlId").toInt();
             if (w->isWindow() || id == 1013 || id == 1025 || id == 1 || id == 2 ||
-                w->objectName() == QLatin1String("runProgress"))
+                w->objectName() == QLatin1String("runProgress") ||
+                w->objectName() == QLatin1String("findBar"))
                 continue;
             fixed << w;
             before << w->geometry();
