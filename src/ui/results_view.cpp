@@ -286,6 +286,10 @@ void CQORRichEdit::selectAll() {
 void CQORRichEdit::command(int id) {
     flush();
     switch (id) {
+    case CMD_SAVE_AS:
+        if (onSaveAs)
+            onSaveAs();
+        break;
     case CMD_CUT:
         cut();
         break;
@@ -380,5 +384,9 @@ QMenu* CQORRichEdit::buildContextMenu() {
         addCommand(menu, "Redo", CMD_REDO);
     menu->addSeparator();
     addCommand(menu, "Toggle", CMD_TOGGLE);
+    if (onSaveAs) {
+        menu->addSeparator();
+        addCommand(menu, "Save &As...", CMD_SAVE_AS);
+    }
     return menu;
 }

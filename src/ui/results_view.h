@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,7 @@ enum ViewCommand {
     CMD_UNDO = 35,
     CMD_REDO = 36,
     CMD_TOGGLE = 37,
+    CMD_SAVE_AS = 38,
 };
 
 struct ColourScheme {
@@ -80,6 +82,9 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     void flush() { flushPending(true); }
     // Puts the bytes held into the view up to the last whole character and line break.
     void flushComplete() { flushPending(false); }
+
+    // "Save As..." on the context menu: offered only when the view's owner saves its text.
+    std::function<void()> onSaveAs;
 
     // Keys the view lets its dialog's shortcuts take, though it keeps every other one.
     void setDialogKeys(const QList<QKeySequence>& keys) { dialogKeys_ = keys; }

@@ -30,6 +30,7 @@
 #include "ui/memory_budget.h"
 #include "ui/modal_boxes.h"
 #include "ui/results_view.h"
+#include "ui/save_map.h"
 #include "ui/tag_selection.h"
 #include "ui/tool_tip.h"
 
@@ -198,6 +199,8 @@ void CVEVOdaDlg::createControls() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openFind(); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { findNext(true); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findNext(false); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveAs(); });
+    view_->onSaveAs = [this] { saveAs(); };
 
     // The results view is bound to its control: it sets its first font once events run.
     view_->bind();
@@ -329,6 +332,7 @@ void CVEVOdaDlg::onProcess() {
     runSettings_.path = pathEdit_->text().toStdU16String();
     runSettings_.selectedTags = tagSet;
     runPath_ = request.path;
+    mappedPath_ = pathEdit_->text();
 
     view_->applyRunColours();
     // The map goes into the view in large pieces as the run writes it.
@@ -451,6 +455,25 @@ void CVEVOdaDlg::findNext(bool forward) {
         findBar_->setNote(QString());
 }
 
+void CVEVOdaDlg::saveAs() {
+    const QString suggested =
+        suggestedMapPath(mappedPath_.isEmpty() ? pathEdit_->text() : mappedPath_);
+    SaveFileRequest request;
+    request.parent = this;
+    const int slash = suggested.lastIndexOf(QLatin1Char('/'));
+    request.directory = slash >= 0 ? suggested.left(slash + 1) : QString();
+    request.fileName = suggested.mid(slash + 1);
+    request.filters = {QStringLiteral("Text(*.txt)"), QStringLiteral("All(*)")};
+    const QString path = askSaveFileName(request);
+    if (path.isEmpty())
+        return;
+    view_->flushComplete(); // what the user sees, a running map's text so far included
+    QString error;
+    if (!writeMapText(path, view_->text(), &error))
+        showMessageBox(this, QStringLiteral("The map was not saved to %1: %2").arg(path, error),
+                       BoxIcon::Stop, true);
+}
+
 void CVEVOdaDlg::placeFindBar() {
     // Over the bottom of the results view, as wide as the view.
     const QRect v = view_->geometry();
@@ -460,7 +483,8 @@ void CVEVOdaDlg::placeFindBar() {
 
 void CVEVOdaDlg::updateDialogKeys() {
     QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3),
-                                QKeySequence(Qt::SHIFT | Qt::Key_F3)};
+                                QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                                QKeySequence(Qt::CTRL | Qt::Key_S)};
     if (worker_)
         keys << QKeySequence(Qt::Key_Escape);
     view_->setDialogKeys(keys);

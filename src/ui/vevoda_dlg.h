@@ -54,6 +54,8 @@ class CVEVOdaDlg : public QDialog {
     // Ctrl+F: opens the find bar; F3 and Shift+F3: the next and the previous match.
     void openFind();
     void findNext(bool forward);
+    // "Save As..." and Ctrl+S: the results view's text to a file the user chooses.
+    void saveAs();
     // The most octets of map a run may put into the view (a share of physical memory).
     void setMapLimit(uint64_t octets) { mapLimit_ = octets; }
     void onBrowse();
@@ -123,6 +125,7 @@ class CVEVOdaDlg : public QDialog {
     RunWorker::Taken taken_;
     DialogSettings runSettings_; // what the run stores once its file opens
     std::string runPath_;
+    QString mappedPath_; // the file of the last run, which "Save As..." names the map after
     QTimer* runTimer_;
     QElapsedTimer runClock_;
     uint64_t mapLimit_;
