@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
@@ -104,6 +106,30 @@ CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
     pathEdit_->setAcceptDrops(false); // a file dropped on File Name is the window's drop
     resize(units_.size(459, 428));
     initDialog();
+    restoreWindowPlace();
+}
+
+void CVEVOdaDlg::restoreWindowPlace() {
+    const WindowPlace place = loadWindowPlace();
+    if (!place.valid)
+        return;
+    const QSize size = QSize(place.width, place.height).expandedTo(minimumSize());
+    resize(size);
+    sizeRestored_ = true;
+    const QRect where(QPoint(place.x, place.y), size);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(where)) {
+            move(where.topLeft());
+            return;
+        }
+    }
+}
+
+void CVEVOdaDlg::done(int result) {
+    stopRun(STOP_WAIT_MS);
+    const QPoint at = pos();
+    storeWindowPlace({at.x(), at.y(), width(), height(), true});
+    QDialog::done(result);
 }
 
 CVEVOdaDlg::~CVEVOdaDlg() {
@@ -548,7 +574,8 @@ void CVEVOdaDlg::updateMinimumSize() {
     // Until the window manager framed the window, its minimum counted no frame and held the
     // window above the template's size; now that the frame is known, it opens at that size.
     framed_ = true;
-    resize(units_.size(459, 428).expandedTo(minimumSize()));
+    if (!sizeRestored_)
+        resize(units_.size(459, 428).expandedTo(minimumSize()));
 }
 
 void CVEVOdaDlg::showEvent(QShowEvent* e) {

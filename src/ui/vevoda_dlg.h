@@ -75,6 +75,8 @@ class CVEVOdaDlg : public QDialog {
     void dropEvent(QDropEvent* e) override;
     // Escape: cancels a run that goes, and closes the dialog otherwise.
     void reject() override;
+    // Every way the dialog closes: the window's place and size are stored for the next start.
+    void done(int result) override;
 
   private:
     void createControls();
@@ -94,6 +96,8 @@ class CVEVOdaDlg : public QDialog {
     void showProgress();
     void updateDialogKeys();
     void placeFindBar();
+    // The window's place and size from the last session; a place off every screen is ignored.
+    void restoreWindowPlace();
 
     DialogUnits units_;
     std::unique_ptr<CQORToolTip> toolTip_;
@@ -131,4 +135,5 @@ class CVEVOdaDlg : public QDialog {
     uint64_t mapLimit_;
     bool polling_ = false;
     bool mapWhenShown_ = false;
+    bool sizeRestored_ = false; // the stored size stands; the template's size does not apply
 };
