@@ -90,8 +90,10 @@ void CQORRichEdit::append(const char* text, size_t n) {
 }
 
 void CQORRichEdit::endBatch() {
-    if (batchDepth_ > 0 && --batchDepth_ == 0)
+    if (batchDepth_ > 0 && --batchDepth_ == 0) {
         flushPending(true);
+        text_.squeeze(); // a map of millions of lines leaves up to half its room spare
+    }
 }
 
 void CQORRichEdit::flushPending(bool all) {

@@ -14,22 +14,47 @@ bool matchesAt(QStringView text, QStringView needle, qsizetype pos, Qt::CaseSens
     return text.mid(pos, needle.size()).compare(needle, cs) == 0;
 }
 
-// The first position at or after `from` (and before `last`) whose character is `lower` once
-// ASCII letters are folded to lower case: c | 0x20 folds 'A'-'Z' and leaves 'a'-'z' alone.
-qsizetype nextFolded(const char16_t* data, qsizetype from, qsizetype last, char16_t lower) {
+// One character of the needle as the scan tests it: (c | fold) == want. An ASCII letter
+// folds with 0x20 ('A'-'Z' to 'a'-'z'); any other character must be itself.
+struct Probe {
+    char16_t fold;
+    char16_t want;
+};
+
+Probe probeFor(char16_t c) {
+    return asciiLetter(c) ? Probe{0x20, static_cast<char16_t>(c | 0x20)} : Probe{0, c};
+}
+
+bool probeMatches(const char16_t* data, qsizetype i, Probe p0, Probe p1, bool two) {
+    return (data[i] | p0.fold) == p0.want && (!two || (data[i + 1] | p1.fold) == p1.want);
+}
+
+// The first position at or after `from` (and before `last`) where the needle's first one or
+// two characters stand, folded as their probes say; -1 when there is none.
+qsizetype nextCandidate(const char16_t* data, qsizetype from, qsizetype last, Probe p0, Probe p1,
+                        bool two) {
     qsizetype i = from;
 #if defined(__SSE2__)
-    const __m128i fold = _mm_set1_epi16(0x20);
-    const __m128i want = _mm_set1_epi16(static_cast<short>(lower));
-    for (; i + 8 <= last; i += 8) {
-        __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(chars, fold), want));
+    const __m128i fold0 = _mm_set1_epi16(static_cast<short>(p0.fold));
+    const __m128i want0 = _mm_set1_epi16(static_cast<short>(p0.want));
+    const __m128i fold1 = _mm_set1_epi16(static_cast<short>(p1.fold));
+    const __m128i want1 = _mm_set1_epi16(static_cast<short>(p1.want));
+    // With two probes the second reads one character further: stay inside the text.
+    const qsizetype stop = two ? last - 1 : last;
+    for (; i + 8 <= stop; i += 8) {
+        __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i hits = _mm_cmpeq_epi16(_mm_or_si128(first, fold0), want0);
+        if (two) {
+            __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+            hits = _mm_and_si128(hits, _mm_cmpeq_epi16(_mm_or_si128(second, fold1), want1));
+        }
+        int mask = _mm_movemask_epi8(hits);
         if (mask != 0)
             return i + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
     }
 #endif
     for (; i < last; ++i)
-        if ((data[i] | 0x20) == lower)
+        if (probeMatches(data, i, p0, p1, two))
             return i;
     return -1;
 }
@@ -41,14 +66,17 @@ qsizetype findForward(QStringView text, QStringView needle, qsizetype from,
     if (needle.isEmpty() || from < 0 || from + needle.size() > text.size())
         return -1;
     const char16_t first = needle.utf16()[0];
-    if (cs == Qt::CaseSensitive || !asciiLetter(first))
+    if (cs == Qt::CaseSensitive || first >= 0x80)
         return text.indexOf(needle, from, cs);
-    // The first character may match in either case: candidates first, then the whole needle.
+    // The first two characters may match in either case: candidates first, then the whole
+    // needle. A second character beyond ASCII is left to the comparison.
     const char16_t* data = text.utf16();
     const qsizetype last = text.size() - needle.size() + 1;
-    const char16_t lower = static_cast<char16_t>(first | 0x20);
-    for (qsizetype pos = nextFolded(data, from, last, lower); pos >= 0;
-         pos = nextFolded(data, pos + 1, last, lower)) {
+    const Probe p0 = probeFor(first);
+    const bool two = needle.size() >= 2 && needle.utf16()[1] < 0x80;
+    const Probe p1 = two ? probeFor(needle.utf16()[1]) : p0;
+    for (qsizetype pos = nextCandidate(data, from, last, p0, p1, two); pos >= 0;
+         pos = nextCandidate(data, pos + 1, last, p0, p1, two)) {
         if (matchesAt(text, needle, pos, cs))
             return pos;
     }

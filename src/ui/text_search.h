@@ -1,6 +1,6 @@
 // Searching the results view's text: forward and backward from a position, with or without
 // case. Maps run to millions of lines, so the forward search without case scans for the
-// needle's first character sixteen octets at a time before it compares.
+// needle's first two characters eight positions at a time before it compares.
 #pragma once
 
 #include <QStringView>

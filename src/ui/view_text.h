@@ -60,6 +60,11 @@ class ViewText {
     void append(QStringView s, int colours) { insert(length(), s, colours); }
     void remove(qsizetype from, qsizetype to);
     void setAllColours(int colours);
+    // Gives back the spare capacity that growing left (once a run has ended).
+    void squeeze() {
+        text_.squeeze();
+        starts_.shrink_to_fit();
+    }
 
   private:
     void paint(qsizetype from, qsizetype to, int colours);

@@ -49,6 +49,7 @@ Timed mapInDialog(const QString& path) {
     Timed t{timer.elapsed(), {}, 0, 0, 0};
     CQORRichEdit* view = dialog.resultsView();
     t.text = viewText(view);
+    t.viewBytes = view->heldBytes(); // as the run left it, before any edit
 
     timer.restart();
     view->setFocus();
@@ -66,7 +67,6 @@ Timed mapInDialog(const QString& path) {
     t.findMs = timer.elapsed();
     if (!found || wrapped || view->selectedText() != QLatin1String("closing file"))
         qFatal("the map's last line was not found");
-    t.viewBytes = view->heldBytes();
     return t;
 }
 
