@@ -18,6 +18,16 @@ struct BodyRest;
 #define VEVODA_PRINTF(fmt, args)
 #endif
 
+// Asked before every read of the input file, with the octets read so far: false stops the run
+// there, the read failing with IO_ERROR.
+class ReadPoll {
+  public:
+    virtual bool beforeRead(uint64_t octetsRead) = 0;
+
+  protected:
+    ~ReadPoll() = default;
+};
+
 class CLYNPGPMap {
   public:
     // Formatter slots 0 to 16, then the output operation (slot 17).
@@ -110,6 +120,10 @@ class CLYNPGPMap {
                        size_t* count);
     int do_C2X_x2c(char c);
     int dyn_filetype(PacketRecord& pr, InputRecord& ir);
+    // The poll every read asks first; null (the default) reads without asking.
+    void setReadPoll(ReadPoll* poll) { readPoll = poll; }
+    // Octets the readers took from the file in this run.
+    uint64_t octetsRead() const { return readOctets; }
 
     // Compressed contents (OPT_INFLATE). The reader of the decompressed data of one level.
     int get_INFLATE(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
@@ -130,6 +144,13 @@ class CLYNPGPMap {
     char hexColumn[34] = {};
     char ebcdicColumn[17] = {};
     char asciiColumn[17] = {};
+
+  private:
+    // Whether the next read may go ahead; when not, the read fails with IO_ERROR.
+    bool mayRead(InputRecord& ir);
+
+    ReadPoll* readPoll = nullptr;
+    uint64_t readOctets = 0;
 };
 
 // Tags 0 to 19 to formatter slots; calls through it dispatch virtually.

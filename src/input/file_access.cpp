@@ -4,12 +4,22 @@
 #include "engine/mapper.h"
 #include "input/stream_reads.h"
 
+bool CLYNPGPMap::mayRead(InputRecord& ir) {
+    if (readPoll == nullptr || readPoll->beforeRead(readOctets))
+        return true;
+    ir.status = IO_ERROR;
+    return false;
+}
+
 int CLYNPGPMap::do_read(PacketRecord& pr, InputRecord& ir, size_t* count) {
     const bool debug = pr.options & OPT_DEBUG_IO;
+    if (!mayRead(ir))
+        return -1;
     ++ir.requests;
     if (debug)
         print("%s read request %u\n", "do_read:", ir.requests);
     size_t n = readBlock(ir, ir.buffer, READ_BLOCK_SIZE);
+    readOctets += n;
     if (n > 0) {
         if (debug)
             print("%s read %zu bytes\n", "do_read:", n);
@@ -40,6 +50,10 @@ int32_t CLYNPGPMap::readEndStatus(FILE* file, const char* who, bool showEof) {
 int CLYNPGPMap::do_gets(PacketRecord& pr, InputRecord& ir, size_t* count) {
     const bool debug = pr.options & OPT_DEBUG_IO;
     char* line = reinterpret_cast<char*>(ir.buffer);
+    if (!mayRead(ir)) {
+        *count = 0;
+        return -1;
+    }
     ++ir.requests;
     if (debug)
         print("debug(%s): read request %u\n", "do_gets:", ir.requests);
@@ -55,6 +69,7 @@ int CLYNPGPMap::do_gets(PacketRecord& pr, InputRecord& ir, size_t* count) {
     }
 
     size_t len = strlen(line);
+    readOctets += len;
     if (debug)
         print("debug(%s): strlen %zu \n", "do_gets:", len);
     if (len == 0) {

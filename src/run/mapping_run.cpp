@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "run/dump_data.h"
+#include "run/run_gate.h"
 #include "run/run_records.h"
 
 const char* const PATH_TOO_LONG_MESSAGE =
@@ -42,6 +43,43 @@ FileTypeChoice choiceFor(int32_t fileType) {
     }
 }
 
+// The size of an open file in octets, for progress reports; 0 when it cannot seek (a pipe, a
+// device).
+uint64_t fileSize(FILE* file) {
+    if (fseek(file, 0, SEEK_END) != 0) {
+        clearerr(file);
+        return 0;
+    }
+    long size = ftell(file);
+    if (fseek(file, 0, SEEK_SET) != 0 || size < 0) {
+        clearerr(file);
+        rewind(file);
+        return 0;
+    }
+    return static_cast<uint64_t>(size);
+}
+
+// The last line of a run that stopped before the end of its file.
+RunEnd reportStop(CQORDumpData& mapper, RunGate& gate, uint64_t limit, uint64_t size) {
+    gate.reopen();
+    const auto read = static_cast<unsigned long long>(mapper.octetsRead());
+    if (gate.stop() == RunGate::Stop::Cancelled) {
+        mapper.print("run cancelled by the user after %llu octets of the file\n", read);
+        return RunEnd::Cancelled;
+    }
+    const auto mb = static_cast<unsigned long long>(limit >> 20);
+    if (size > read)
+        mapper.print("map stopped at the results view's limit of %llu MB: %llu of %llu octets of "
+                     "the file left out\n",
+                     mb, static_cast<unsigned long long>(size) - read,
+                     static_cast<unsigned long long>(size));
+    else
+        mapper.print("map stopped at the results view's limit of %llu MB: the file left out "
+                     "from octet %llu on\n",
+                     mb, read);
+    return RunEnd::OutputFull;
+}
+
 } // namespace
 
 RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunHooks& hooks) {
@@ -56,7 +94,9 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
 
     if (hooks.applyColourScheme)
         hooks.applyColourScheme();
-    CQORDumpData mapper(resultsView);
+    RunGate gate(resultsView, request.control, request.outputLimit);
+    CQORDumpData mapper(gate);
+    mapper.setReadPoll(&gate);
 
     if (request.debugIo)
         pr.options |= OPT_DEBUG_IO;
@@ -92,8 +132,11 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
         break;
     default:
         if (mapper.dyn_filetype(pr, ir) != 0 ||
-            (ir.fileType != BIN && ir.fileType != B64 && ir.fileType != C2X))
+            (ir.fileType != BIN && ir.fileType != B64 && ir.fileType != C2X)) {
+            if (gate.poll() != RunGate::Stop::None)
+                return reportStop(mapper, gate, request.outputLimit, 0);
             return RunEnd::NotStarted;
+        }
         choice = choiceFor(ir.fileType);
         break;
     }
@@ -122,20 +165,26 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
         if (ir.file == nullptr) {
             int error = errno;
             mapper.report_open_error("vevoda:", error, static_cast<uint32_t>(error));
+            if (gate.poll() != RunGate::Stop::None)
+                return reportStop(mapper, gate, request.outputLimit, 0);
             return RunEnd::NotStarted;
         }
     }
 
     if (hooks.storeSettings)
         hooks.storeSettings();
+    const uint64_t size = request.control != nullptr ? fileSize(ir.file) : 0;
+    gate.setFileSize(size);
 
     RunEnd end = RunEnd::Clean;
-    for (;;) {
+    while (gate.poll() == RunGate::Stop::None) {
         memset(pr.data, 0, PACKET_BUFFER_SIZE);
         ir.crc24 = CRC24_INIT;
         pr.frameFlags = 0;
 
         int rc = mapper.mapMsg(pr, ir);
+        if (gate.poll() != RunGate::Stop::None)
+            break;
         if (rc == 0 && ir.status == IO_EOF)
             break;
         if (rc == 0 && ir.status == END_OF_MESSAGE) {
@@ -163,6 +212,8 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
     if (end == RunEnd::Clean && records.inflateLevels.faults != 0)
         end = RunEnd::MapError;
 
+    const bool stopped = gate.stop() != RunGate::Stop::None;
+    gate.reopen();
     mapper.print("closing file\n");
     int closeRc = ir.file == request.input ? 0 : fclose(ir.file);
     ir.file = nullptr;
@@ -171,5 +222,7 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
     memset(ir.buffer, 0, INPUT_BUFFER_SIZE);
     memset(ir.decoded, 0, DECODE_BUFFER_SIZE);
     memset(ir.p_b64_buf, 0, DECODE_BUFFER_SIZE);
+    if (stopped)
+        return reportStop(mapper, gate, request.outputLimit, size);
     return end;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/output_sink.h"
+#include "run/run_control.h"
 
 // What the front end hands the run: the dialog's state, or the CLI's options.
 struct RunRequest {
@@ -22,6 +23,10 @@ struct RunRequest {
     uint32_t tagSet = 0; // the selected-tag set gathered from the tag boxes
     bool modern = false;  // map RFC 9580 formats (OPT_MODERN)
     bool inflate = false; // map the packets inside compressed data (OPT_INFLATE)
+    // A front end that runs the map on a thread of its own: cancel and progress. May be null.
+    RunControl* control = nullptr;
+    // The most octets of map the front end takes; past it the run stops. 0: no limit.
+    uint64_t outputLimit = 0;
 };
 
 // What the run asks of the front end. Each hook may be empty.
@@ -36,6 +41,8 @@ enum class RunEnd {
     NotStarted, // the path was refused, the type not detected, or the file did not open
     MapError,   // the map ended on an error ("mapMsg returned rc=" or "unexpected read ..."),
                 // or a compressed stream or the map of its contents failed (OPT_INFLATE)
+    Cancelled,  // the front end's control asked the run to stop
+    OutputFull, // the map reached the request's output limit; the rest of the file is left out
 };
 
 RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunHooks& hooks);

@@ -22,7 +22,48 @@ int32_t radioIndex(uint32_t stored) {
     return value <= 0 ? 0 : value - 1;
 }
 
+// "WindowPlacement": x, y, width and height as four 32-bit little-endian numbers.
+constexpr uint32_t PLACE_SIZE = 16;
+
 } // namespace
+
+WindowPlace loadWindowPlace() {
+    return loadWindowPlace(userRegistryStore());
+}
+
+WindowPlace loadWindowPlace(RegistryStore& store) {
+    CQORRegAcc reg(store);
+    uint8_t bytes[PLACE_SIZE + 1] = {};
+    uint32_t size = sizeof bytes;
+    WindowPlace place;
+    if (!reg.QueryBinary(RegRoot::CurrentUser, KEY_PATH, u"WindowPlacement", &size, bytes,
+                         REG_VIEW_DEFAULT) ||
+        size != PLACE_SIZE)
+        return place;
+    int32_t numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t* b = bytes + 4 * i;
+        numbers[i] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 |
+                                          uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+    }
+    place = {numbers[0], numbers[1], numbers[2], numbers[3], numbers[2] > 0 && numbers[3] > 0};
+    return place;
+}
+
+void storeWindowPlace(const WindowPlace& place) {
+    storeWindowPlace(place, userRegistryStore());
+}
+
+void storeWindowPlace(const WindowPlace& place, RegistryStore& store) {
+    CQORRegAcc reg(store);
+    const int32_t numbers[4] = {place.x, place.y, place.width, place.height};
+    uint8_t bytes[PLACE_SIZE];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k)
+            bytes[4 * i + k] = static_cast<uint8_t>(static_cast<uint32_t>(numbers[i]) >> (8 * k));
+    reg.SetBinary(RegRoot::CurrentUser, KEY_PATH, u"WindowPlacement", PLACE_SIZE, bytes,
+                  REG_VIEW_DEFAULT);
+}
 
 DialogSettings loadSettings() {
     return loadSettings(userRegistryStore());

@@ -19,12 +19,28 @@ struct DialogSettings {
     uint32_t selectedTags = tagBoxBit(13); // "SelectedTags": the selected-tag set
 };
 
+// Where the window stood and how large it was when it last closed: "WindowPlacement", stored
+// beside the six values when the window closes, not by a run.
+struct WindowPlace {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool valid = false; // false when none is stored or the stored one is damaged
+};
+
 constexpr size_t MAX_STORED_PATH = 259; // characters, without the terminating NUL
 
 // Reads the six values; a missing key, a missing or mistyped value gives that value's
 // default, and the defaults are those of a default-constructed DialogSettings. Never fails.
 DialogSettings loadSettings();
 DialogSettings loadSettings(RegistryStore& store);
+
+WindowPlace loadWindowPlace();
+WindowPlace loadWindowPlace(RegistryStore& store);
+// Writes only "WindowPlacement"; a failed write is ignored.
+void storeWindowPlace(const WindowPlace& place);
+void storeWindowPlace(const WindowPlace& place, RegistryStore& store);
 
 // Writes the six values, each on its own; a failed write is ignored and does not stop the
 // others.

@@ -20,6 +20,11 @@ OpenFileHandler& openFileHandler() {
     return handler;
 }
 
+SaveFileHandler& saveFileHandler() {
+    static SaveFileHandler handler;
+    return handler;
+}
+
 ModalDialogHandler& modalDialogHandler() {
     static ModalDialogHandler handler;
     return handler;
@@ -53,6 +58,19 @@ QString realOpenFileName(const OpenFileRequest& request) {
     return dialog.selectedFiles().first();
 }
 
+QString realSaveFileName(const SaveFileRequest& request) {
+    QFileDialog dialog(request.parent);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(request.filters);
+    if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
+    dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 } // namespace
 
 QString applicationTitle() {
@@ -73,6 +91,12 @@ QString askOpenFileName(const OpenFileRequest& request) {
     return realOpenFileName(request);
 }
 
+QString askSaveFileName(const SaveFileRequest& request) {
+    if (saveFileHandler())
+        return saveFileHandler()(request);
+    return realSaveFileName(request);
+}
+
 int runModal(QDialog& dialog) {
     if (modalDialogHandler())
         return modalDialogHandler()(dialog);
@@ -91,6 +115,10 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
 
 OpenFileHandler setOpenFileHandler(OpenFileHandler handler) {
     return std::exchange(openFileHandler(), std::move(handler));
+}
+
+SaveFileHandler setSaveFileHandler(SaveFileHandler handler) {
+    return std::exchange(saveFileHandler(), std::move(handler));
 }
 
 ModalDialogHandler setModalDialogHandler(ModalDialogHandler handler) {

@@ -31,8 +31,16 @@ struct OpenFileRequest {
     QStringList filters; // the first is selected
 };
 
+struct SaveFileRequest {
+    QWidget* parent;
+    QString directory; // where the dialog starts
+    QString fileName;  // the name it offers
+    QStringList filters;
+};
+
 using MessageBoxHandler = std::function<void(const MessageBoxRequest&)>;
 using OpenFileHandler = std::function<QString(const OpenFileRequest&)>; // empty: cancelled
+using SaveFileHandler = std::function<QString(const SaveFileRequest&)>; // empty: cancelled
 using ModalDialogHandler = std::function<int(QDialog&)>;
 using PopupMenuHandler = std::function<QAction*(QMenu&, const QPoint& globalPos)>;
 
@@ -43,6 +51,8 @@ QString applicationTitle();
 void showMessageBox(QWidget* parent, const QString& text, BoxIcon icon, bool topmost);
 // The chosen path of an existing file, or an empty text when the user cancelled.
 QString askOpenFileName(const OpenFileRequest& request);
+// The path the user chose to save to, or an empty text when the user cancelled.
+QString askSaveFileName(const SaveFileRequest& request);
 // Runs a dialog modally and returns its result.
 int runModal(QDialog& dialog);
 // Shows a pop-up menu at a screen position; returns the chosen entry, or null.
@@ -51,5 +61,6 @@ QAction* runPopupMenu(QMenu& menu, const QPoint& globalPos);
 // Each returns the handler it replaces.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 OpenFileHandler setOpenFileHandler(OpenFileHandler handler);
+SaveFileHandler setSaveFileHandler(SaveFileHandler handler);
 ModalDialogHandler setModalDialogHandler(ModalDialogHandler handler);
 PopupMenuHandler setPopupMenuHandler(PopupMenuHandler handler);

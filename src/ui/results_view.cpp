@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "ui/text_search.h"
+
 const ColourScheme CQORRichEdit::SCHEMES[2] = {
     {QColor(253, 245, 230), QColor(0, 0, 0)},
     {QColor(0, 0, 0), QColor(253, 245, 230)},
@@ -88,8 +90,10 @@ void CQORRichEdit::append(const char* text, size_t n) {
 }
 
 void CQORRichEdit::endBatch() {
-    if (batchDepth_ > 0 && --batchDepth_ == 0)
+    if (batchDepth_ > 0 && --batchDepth_ == 0) {
         flushPending(true);
+        text_.squeeze(); // a map of millions of lines leaves up to half its room spare
+    }
 }
 
 void CQORRichEdit::flushPending(bool all) {
@@ -146,6 +150,32 @@ void CQORRichEdit::setSelection(qsizetype anchor, qsizetype caret) {
     flush();
     anchor_ = std::clamp<qsizetype>(anchor, 0, text_.length());
     moveCaret(caret, true);
+}
+
+bool CQORRichEdit::find(QStringView needle, bool forward, Qt::CaseSensitivity cs, bool* wrapped) {
+    flush();
+    *wrapped = false;
+    const QStringView text = text_.text();
+    const qsizetype start = std::min(anchor_, caret_);
+    const qsizetype end = std::max(anchor_, caret_);
+    qsizetype pos;
+    if (forward) {
+        pos = findForward(text, needle, start != end ? start + 1 : caret_, cs);
+        if (pos < 0) {
+            pos = findForward(text, needle, 0, cs);
+            *wrapped = pos >= 0;
+        }
+    } else {
+        pos = findBackward(text, needle, start != end ? end - 1 : caret_, cs);
+        if (pos < 0) {
+            pos = findBackward(text, needle, text.size(), cs);
+            *wrapped = pos >= 0;
+        }
+    }
+    if (pos < 0)
+        return false;
+    setSelection(pos, pos + needle.size());
+    return true;
 }
 
 void CQORRichEdit::setBackground() {
@@ -258,6 +288,10 @@ void CQORRichEdit::selectAll() {
 void CQORRichEdit::command(int id) {
     flush();
     switch (id) {
+    case CMD_SAVE_AS:
+        if (onSaveAs)
+            onSaveAs();
+        break;
     case CMD_CUT:
         cut();
         break;
@@ -352,5 +386,9 @@ QMenu* CQORRichEdit::buildContextMenu() {
         addCommand(menu, "Redo", CMD_REDO);
     menu->addSeparator();
     addCommand(menu, "Toggle", CMD_TOGGLE);
+    if (onSaveAs) {
+        menu->addSeparator();
+        addCommand(menu, "Save &As...", CMD_SAVE_AS);
+    }
     return menu;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QColor>
+#include <QKeySequence>
+#include <QList>
 #include <QTextLayout>
 
 #include "run/output_sink.h"
@@ -43,6 +46,7 @@ enum ViewCommand {
     CMD_UNDO = 35,
     CMD_REDO = 36,
     CMD_TOGGLE = 37,
+    CMD_SAVE_AS = 38,
 };
 
 struct ColourScheme {
@@ -76,6 +80,14 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     void endBatch();
     // Puts every byte still held into the view.
     void flush() { flushPending(true); }
+    // Puts the bytes held into the view up to the last whole character and line break.
+    void flushComplete() { flushPending(false); }
+
+    // "Save As..." on the context menu: offered only when the view's owner saves its text.
+    std::function<void()> onSaveAs;
+
+    // Keys the view lets its dialog's shortcuts take, though it keeps every other one.
+    void setDialogKeys(const QList<QKeySequence>& keys) { dialogKeys_ = keys; }
 
     // At the start of each run: the scheme's background and default text colours.
     void applyRunColours();
@@ -108,6 +120,13 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     bool isRedoAvailable() const { return history_.canRedo(); }
     // The line shown at the top.
     qsizetype firstVisibleLine() const;
+    // The memory the view's text takes: characters, line index and colour runs.
+    qint64 heldBytes() const { return text_.heldBytes(); }
+
+    // Selects the next (or previous) match of `needle` after (or before) the selection or the
+    // caret, scrolled into view; past the end (or the top) it goes on from the other end and
+    // sets `wrapped`. False when the text holds no match.
+    bool find(QStringView needle, bool forward, Qt::CaseSensitivity cs, bool* wrapped);
 
   protected:
     bool event(QEvent* e) override;
@@ -213,4 +232,5 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
     std::string pending_; // bytes not yet in the view
     std::string lines_;   // the bytes of one flush with their line breaks made '\n'
     int batchDepth_ = 0;
+    QList<QKeySequence> dialogKeys_;
 };

@@ -38,6 +38,9 @@ bool typedText(const QKeyEvent* e) {
 bool CQORRichEdit::event(QEvent* e) {
     // The view wants every key while it has the focus: no shortcut of the dialog takes one.
     if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (dialogKeys_.contains(QKeySequence(key->keyCombination())))
+            return QAbstractScrollArea::event(e);
         e->accept();
         return true;
     }

@@ -4,8 +4,10 @@
 
 CVEVOdaApp::CVEVOdaApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
-int CVEVOdaApp::initInstance() {
+int CVEVOdaApp::initInstance(const std::string& file) {
     CVEVOdaDlg dialog;
+    if (!file.empty())
+        dialog.mapWhenShown(QString::fromLocal8Bit(file.c_str()));
     dialog.exec();
     return 0;
 }

@@ -1,24 +1,38 @@
 #include "ui/vevoda_dlg.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 
 #include "run/mapping_run.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
+#include "ui/fifo_wake.h"
+#include "ui/find_bar.h"
+#include "ui/memory_budget.h"
 #include "ui/modal_boxes.h"
 #include "ui/results_view.h"
+#include "ui/save_map.h"
 #include "ui/tag_selection.h"
 #include "ui/tool_tip.h"
 
@@ -75,10 +89,17 @@ void tellSettingsProblem(QWidget* parent) {
         showMessageBox(parent, QString::fromStdString(problem), BoxIcon::Exclamation, true);
 }
 
+const char* const READ_TEXT = "&Read File";
+const char* const CANCEL_TEXT = "&Cancel";
+constexpr int POLL_MS = 15;            // how often the view takes a running map's text
+constexpr int PROGRESS_AFTER_MS = 500; // runs shorter than this show no progress
+constexpr int STOP_WAIT_MS = 3000;     // how long closing waits for a cancelled run to end
+
 } // namespace
 
 CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
-    : QDialog(parent), units_(dialogFont()), toolTip_(std::make_unique<CQORToolTip>()) {
+    : QDialog(parent), units_(dialogFont()), toolTip_(std::make_unique<CQORToolTip>()),
+      mapLimit_(viewMapLimit()) {
     // The tooltip exists before the dialog's window: a free-standing pop-up.
     toolTip_->create();
     setObjectName(QStringLiteral("vevodaDialog"));
@@ -88,11 +109,38 @@ CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     createControls();
+    setAcceptDrops(true);
+    pathEdit_->setAcceptDrops(false); // a file dropped on File Name is the window's drop
     resize(units_.size(459, 428));
     initDialog();
+    restoreWindowPlace();
+}
+
+void CVEVOdaDlg::restoreWindowPlace() {
+    const WindowPlace place = loadWindowPlace();
+    if (!place.valid)
+        return;
+    const QSize size = QSize(place.width, place.height).expandedTo(minimumSize());
+    resize(size);
+    sizeRestored_ = true;
+    const QRect where(QPoint(place.x, place.y), size);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(where)) {
+            move(where.topLeft());
+            return;
+        }
+    }
+}
+
+void CVEVOdaDlg::done(int result) {
+    stopRun(STOP_WAIT_MS);
+    const QPoint at = pos();
+    storeWindowPlace({at.x(), at.y(), width(), height(), true});
+    QDialog::done(result);
 }
 
 CVEVOdaDlg::~CVEVOdaDlg() {
+    stopRun(STOP_WAIT_MS);
     versionInfo_.release();
 }
 
@@ -152,11 +200,40 @@ void CVEVOdaDlg::createControls() {
     if (separator_->height() < 2)
         separator_->resize(separator_->width(), 2); // an etched line needs two pixels
 
-    readButton_ = pushButton(this, 1, "readFileButton", "&Read File", u.rect(161, 402, 105, 19));
+    readButton_ = pushButton(this, 1, "readFileButton", READ_TEXT, u.rect(161, 402, 105, 19));
     readButton_->setDefault(true);
     connect(readButton_, &QPushButton::clicked, this, &CVEVOdaDlg::onProcess);
     doneButton_ = pushButton(this, 2, "doneButton", "&Done", u.rect(402, 407, 50, 14));
-    connect(doneButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(doneButton_, &QPushButton::clicked, this, [this] {
+        stopRun(STOP_WAIT_MS);
+        QDialog::reject();
+    });
+
+    // Octets read of the file's size, beside the button, while a long run goes.
+    progress_ = new QProgressBar(this);
+    place(progress_, -1, "runProgress", u.rect(7, 404, 145, 14));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(true);
+    progress_->hide();
+    runTimer_ = new QTimer(this);
+    runTimer_->setInterval(POLL_MS);
+    connect(runTimer_, &QTimer::timeout, this, &CVEVOdaDlg::pollRun);
+    // Escape cancels a run even where the results view keeps every other key.
+    cancelKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelKey_->setEnabled(false);
+    connect(cancelKey_, &QShortcut::activated, this, &CVEVOdaDlg::cancelRun);
+
+    findBar_ = new CFindBar(this);
+    findBar_->onFind = [this](bool forward) { findNext(forward); };
+    auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* key = new QShortcut(keys, this);
+        connect(key, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openFind(); });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { findNext(true); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findNext(false); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveAs(); });
+    view_->onSaveAs = [this] { saveAs(); };
 
     // The results view is bound to its control: it sets its first font once events run.
     view_->bind();
@@ -195,6 +272,7 @@ void CVEVOdaDlg::initDialog() {
     dumpButtons_[dump]->setChecked(true);
 
     updateMinimumSize();
+    updateDialogKeys();
     layoutReady_ = true;
     tags_->list()->setFocus();
 }
@@ -264,6 +342,10 @@ void CVEVOdaDlg::exchangeRadioGroups() {
 }
 
 void CVEVOdaDlg::onProcess() {
+    if (worker_) {
+        cancelRun();
+        return;
+    }
     exchangeRadioGroups();
 
     RunRequest request;
@@ -277,22 +359,183 @@ void CVEVOdaDlg::onProcess() {
     tags_->gatherSet(&tagSet);
     request.tagSet = tagSet;
 
-    RunHooks hooks;
-    hooks.applyColourScheme = [this] { view_->applyRunColours(); };
-    hooks.storeSettings = [this, tagSet] {
-        options_.path = pathEdit_->text().toStdU16String();
-        options_.selectedTags = tagSet;
-        storeSettings(options_);
-        tellSettingsProblem(this);
-    };
-    hooks.showMessage = [this](const char* text) {
-        showMessageBox(this, QString::fromUtf8(text), BoxIcon::Exclamation, true);
-    };
+    request.outputLimit = mapLimit_;
 
-    // The map goes into the view in large pieces; the run holds the dialog's thread.
+    // Stored from the run's thread once the file opens, as the option state stands now.
+    runSettings_ = options_;
+    runSettings_.path = pathEdit_->text().toStdU16String();
+    runSettings_.selectedTags = tagSet;
+    runPath_ = request.path;
+    mappedPath_ = pathEdit_->text();
+
+    view_->applyRunColours();
+    // The map goes into the view in large pieces as the run writes it.
     view_->beginBatch();
-    runMapping(request, *view_, hooks);
+    worker_ = std::make_unique<RunWorker>();
+    worker_->start(request, runSettings_);
+    runClock_.start();
+    readButton_->setText(QString::fromLatin1(CANCEL_TEXT));
+    cancelKey_->setEnabled(true);
+    updateDialogKeys();
+    runTimer_->start();
+}
+
+void CVEVOdaDlg::cancelRun() {
+    if (!worker_)
+        return;
+    worker_->cancel();
+    wakeFifoReader(runPath_);
+}
+
+void CVEVOdaDlg::pollRun() {
+    if (!worker_ || polling_)
+        return;
+    polling_ = true; // a message box below runs its own event loop
+    worker_->take(taken_);
+    if (!taken_.text.empty()) {
+        view_->append(taken_.text.data(), taken_.text.size());
+        view_->flushComplete();
+    }
+    if (taken_.opened) {
+        options_.path = runSettings_.path;
+        options_.selectedTags = runSettings_.selectedTags;
+        tellSettingsProblem(this);
+    }
+    for (const std::string& message : taken_.messages)
+        showMessageBox(this, QString::fromUtf8(message.c_str()), BoxIcon::Exclamation, true);
+    if (worker_->cancelling())
+        wakeFifoReader(runPath_); // the run may have reached the FIFO's open only now
+    if (taken_.ended)
+        finishRun();
+    else
+        showProgress();
+    polling_ = false;
+}
+
+void CVEVOdaDlg::showProgress() {
+    if (runClock_.elapsed() < PROGRESS_AFTER_MS)
+        return;
+    const uint64_t done = worker_->octetsDone();
+    const uint64_t total = worker_->octetsTotal();
+    if (total > 0) {
+        progress_->setRange(0, 1000);
+        progress_->setValue(static_cast<int>(std::min<uint64_t>(done, total) * 1000 / total));
+        progress_->setFormat(QStringLiteral("%1 of %2 octets").arg(done).arg(total));
+    } else {
+        progress_->setRange(0, 0); // a pipe or a device: how much is to come is not known
+        progress_->setFormat(QStringLiteral("%1 octets").arg(done));
+    }
+    progress_->show();
+}
+
+void CVEVOdaDlg::finishRun() {
+    runTimer_->stop();
+    worker_->waitFor(STOP_WAIT_MS);
+    worker_.reset();
     view_->endBatch();
+    progress_->hide();
+    readButton_->setText(QString::fromLatin1(READ_TEXT));
+    cancelKey_->setEnabled(false);
+    updateDialogKeys();
+}
+
+void CVEVOdaDlg::stopRun(int ms) {
+    if (!worker_)
+        return;
+    worker_->cancel();
+    QElapsedTimer waited;
+    waited.start();
+    while (!worker_->waitFor(50)) {
+        wakeFifoReader(runPath_);
+        if (waited.elapsed() >= ms) {
+            // Blocked in a read nothing can interrupt (a silent writer on a FIFO): the thread
+            // is left to the end of the program, and its worker with it.
+            worker_->abandon();
+            (void)worker_.release();
+            runTimer_->stop();
+            view_->endBatch();
+            progress_->hide();
+            readButton_->setText(QString::fromLatin1(READ_TEXT));
+            cancelKey_->setEnabled(false);
+            updateDialogKeys();
+            return;
+        }
+    }
+    polling_ = false;
+    pollRun(); // the rest of its text and its last line
+}
+
+void CVEVOdaDlg::openFind() {
+    placeFindBar();
+    findBar_->setNote(QString());
+    findBar_->open();
+}
+
+void CVEVOdaDlg::findNext(bool forward) {
+    if (!findBar_->isVisible()) {
+        openFind();
+        if (findBar_->needle().isEmpty())
+            return;
+    }
+    const QString needle = findBar_->needle();
+    if (needle.isEmpty())
+        return;
+    bool wrapped = false;
+    if (!view_->find(needle, forward, findBar_->caseSensitivity(), &wrapped))
+        findBar_->setNote(QStringLiteral("Not found"));
+    else if (wrapped)
+        findBar_->setNote(forward ? QStringLiteral("Passed the end; went on from the top")
+                                  : QStringLiteral("Passed the top; went on from the end"));
+    else
+        findBar_->setNote(QString());
+}
+
+void CVEVOdaDlg::saveAs() {
+    const QString suggested =
+        suggestedMapPath(mappedPath_.isEmpty() ? pathEdit_->text() : mappedPath_);
+    SaveFileRequest request;
+    request.parent = this;
+    const int slash = suggested.lastIndexOf(QLatin1Char('/'));
+    request.directory = slash >= 0 ? suggested.left(slash + 1) : QString();
+    request.fileName = suggested.mid(slash + 1);
+    request.filters = {QStringLiteral("Text(*.txt)"), QStringLiteral("All(*)")};
+    const QString path = askSaveFileName(request);
+    if (path.isEmpty())
+        return;
+    view_->flushComplete(); // what the user sees, a running map's text so far included
+    QString error;
+    if (!writeMapText(path, view_->text(), &error))
+        showMessageBox(this, QStringLiteral("The map was not saved to %1: %2").arg(path, error),
+                       BoxIcon::Stop, true);
+}
+
+void CVEVOdaDlg::placeFindBar() {
+    // Over the bottom of the results view, as wide as the view.
+    const QRect v = view_->geometry();
+    const int h = findBar_->sizeHint().height();
+    findBar_->setGeometry(v.left(), v.bottom() + 1 - h, v.width(), h);
+}
+
+void CVEVOdaDlg::updateDialogKeys() {
+    QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3),
+                                QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                                QKeySequence(Qt::CTRL | Qt::Key_S)};
+    if (worker_)
+        keys << QKeySequence(Qt::Key_Escape);
+    view_->setDialogKeys(keys);
+}
+
+void CVEVOdaDlg::reject() {
+    if (worker_) {
+        cancelRun();
+        return;
+    }
+    QDialog::reject();
+}
+
+void CVEVOdaDlg::closeEvent(QCloseEvent* e) {
+    stopRun(STOP_WAIT_MS);
+    QDialog::closeEvent(e);
 }
 
 void CVEVOdaDlg::onBrowse() {
@@ -340,12 +583,51 @@ void CVEVOdaDlg::updateMinimumSize() {
     // Until the window manager framed the window, its minimum counted no frame and held the
     // window above the template's size; now that the frame is known, it opens at that size.
     framed_ = true;
-    resize(units_.size(459, 428).expandedTo(minimumSize()));
+    if (!sizeRestored_)
+        resize(units_.size(459, 428).expandedTo(minimumSize()));
 }
 
 void CVEVOdaDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     updateMinimumSize();
+    if (mapWhenShown_) {
+        mapWhenShown_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!worker_)
+                onProcess();
+        });
+    }
+}
+
+void CVEVOdaDlg::mapWhenShown(const QString& path) {
+    pathEdit_->setText(path);
+    mapWhenShown_ = true;
+}
+
+namespace {
+
+// The local file a drop carries: the first URL's path, when it names a local file.
+QString droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty())
+        return QString();
+    const QUrl url = data->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+void CVEVOdaDlg::dragEnterEvent(QDragEnterEvent* e) {
+    if (!worker_ && !droppedFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void CVEVOdaDlg::dropEvent(QDropEvent* e) {
+    const QString path = droppedFile(e->mimeData());
+    if (worker_ || path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    pathEdit_->setText(path);
+    onProcess();
 }
 
 void CVEVOdaDlg::changeEvent(QEvent* e) {
@@ -381,4 +663,7 @@ void CVEVOdaDlg::layoutControls(int width, int height) {
     readButton_->move(width / 2 - read.width() / 2, lineTop + u.x(7));
     QSize done = doneButton_->size();
     doneButton_->move(width - done.width() - u.x(7), lineTop + u.y(12));
+    progress_->setGeometry(u.x(7), lineTop + u.y(9), readButton_->x() - 2 * u.x(7),
+                           progress_->height());
+    placeFindBar();
 }

@@ -40,6 +40,12 @@ class ViewText {
     CharClass classAt(qsizetype pos) const;
     // No line has been longer than this many characters since the text was last emptied.
     qsizetype longestLine() const { return longest_; }
+    // The memory held: characters, line index and colour runs, with their spare capacity.
+    qint64 heldBytes() const {
+        return static_cast<qint64>(text_.capacity() * sizeof(QChar) +
+                                   starts_.capacity() * sizeof(qsizetype) +
+                                   runs_.capacity() * sizeof(ColourRun));
+    }
 
     // The colour scheme of the character at `pos`; `fallback` for an empty text.
     int coloursAt(qsizetype pos, int fallback = 0) const;
@@ -54,6 +60,11 @@ class ViewText {
     void append(QStringView s, int colours) { insert(length(), s, colours); }
     void remove(qsizetype from, qsizetype to);
     void setAllColours(int colours);
+    // Gives back the spare capacity that growing left (once a run has ended).
+    void squeeze() {
+        text_.squeeze();
+        starts_.shrink_to_fit();
+    }
 
   private:
     void paint(qsizetype from, qsizetype to, int colours);

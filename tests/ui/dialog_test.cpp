@@ -51,6 +51,8 @@ void perform(CVEVOdaDlg& d, const QStringList& steps) {
             auto* edit = control<QLineEdit>(d, "pathEdit");
             edit->clear();
             QTest::keyClicks(edit, step.mid(5));
+        } else if (step == QLatin1String("readFileButton")) {
+            readFile(d);
         } else {
             clickControl(controlNamed(d, step.toLatin1().constData()));
         }
@@ -238,7 +240,7 @@ class DialogTest : public QObject {
         QVERIFY(QFile::copy(fixturePath("keyring.gpg"), path));
         Dialog d = openDialog();
         control<QLineEdit>(*d, "pathEdit")->setText(path); // pasted: keys type only ASCII here
-        clickControl(controlNamed(*d, "readFileButton"));
+        readFile(*d);
         QByteArray expected =
             cliMap({"--type", "binary", "--debug", "headers,processing", "--tags", "13", path});
         QVERIFY(expected.contains(path.toUtf8()));
@@ -301,7 +303,7 @@ class DialogTest : public QObject {
         QString path = QStringLiteral("/") + QString(260, QLatin1Char('p'));
         QCOMPARE(path.size(), 261);
         control<QLineEdit>(*d, "pathEdit")->setText(path);
-        clickControl(controlNamed(*d, "readFileButton"));
+        readFile(*d);
         QCOMPARE(boxes.boxes.size(), 1);
         const MessageBoxRequest& box = boxes.boxes.first();
         QCOMPARE(box.text, QString::fromLatin1(PATH_TOO_LONG_MESSAGE));
@@ -320,6 +322,7 @@ class DialogTest : public QObject {
         edit->setFocus();
         QTest::keyClicks(edit, path);
         QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(waitForRun(*d));
         QVERIFY(viewText(d->resultsView()).startsWith(QStringLiteral("Attempting to Open File ")));
         QCOMPARE(loadSettings().fileTypeIndex, 1);
 
@@ -478,7 +481,9 @@ class DialogTest : public QObject {
         QList<QRect> before;
         for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             int id = w->property("controlId").toInt();
-            if (w->isWindow() || id == 1013 || id == 1025 || id == 1 || id == 2)
+            if (w->isWindow() || id == 1013 || id == 1025 || id == 1 || id == 2 ||
+                w->objectName() == QLatin1String("runProgress") ||
+                w->objectName() == QLatin1String("findBar"))
                 continue;
             fixed << w;
             before << w->geometry();
@@ -504,6 +509,11 @@ class DialogTest : public QObject {
         QCOMPARE(done.topLeft(), QPoint(W - done.width() - u.x(7), lineTop + u.y(12)));
         QVERIFY(read.y() > line.y() && done.y() > line.y());
         QVERIFY(done.right() < W && read.bottom() < H && done.bottom() < H);
+        // The run's progress, shown only during long runs, fills the row left of the button.
+        QRect progress = controlNamed(*d, "runProgress")->geometry();
+        QCOMPARE(progress.left(), u.x(7));
+        QCOMPARE(progress.right(), read.left() - u.x(7) - 1);
+        QVERIFY(progress.top() > line.y() && progress.bottom() < H);
 
         for (int i = 0; i < fixed.size(); ++i)
             QCOMPARE(fixed[i]->geometry(), before[i]);

@@ -33,6 +33,8 @@ struct Timed {
     qint64 ms;
     QString text;
     qint64 editMs; // going to the top of the map, typing there and painting
+    qint64 findMs; // from the top, finding the map's last line without case
+    qint64 viewBytes; // what the view holds for the map's text, line index included
 };
 
 Timed mapInDialog(const QString& path) {
@@ -42,11 +44,12 @@ Timed mapInDialog(const QString& path) {
     control<QLineEdit>(dialog, "pathEdit")->setText(path);
     QElapsedTimer timer;
     timer.start();
-    clickControl(controlNamed(dialog, "readFileButton"));
+    readFile(dialog);
     QCoreApplication::processEvents(); // and shown: the view lays out what is in sight
-    Timed t{timer.elapsed(), {}, 0};
+    Timed t{timer.elapsed(), {}, 0, 0, 0};
     CQORRichEdit* view = dialog.resultsView();
     t.text = viewText(view);
+    t.viewBytes = view->heldBytes(); // as the run left it, before any edit
 
     timer.restart();
     view->setFocus();
@@ -56,6 +59,14 @@ Timed mapInDialog(const QString& path) {
     t.editMs = timer.elapsed();
     if (!viewText(view).startsWith(QLatin1String("typedAttempting to Open File")))
         qFatal("typing at the top of the map went elsewhere");
+
+    view->setSelection(0, 0);
+    bool wrapped = false;
+    timer.restart();
+    bool found = view->find(u"CLOSING FILE", true, Qt::CaseInsensitive, &wrapped);
+    t.findMs = timer.elapsed();
+    if (!found || wrapped || view->selectedText() != QLatin1String("closing file"))
+        qFatal("the map's last line was not found");
     return t;
 }
 
@@ -98,9 +109,11 @@ class LargeMapTest : public QObject {
 
         qInfo("keyring of %lld bytes: map of %lld bytes shown in the view in %lld ms; "
               "vevoda-map wrote it to a file in %lld ms; a quarter of it took %lld ms in the view; "
-              "typing at its top took %lld ms",
+              "typing at its top took %lld ms; finding its last line from the top %lld ms; "
+              "the view holds %lld bytes for it (%.2f per octet of map)",
               QFileInfo(large).size(), static_cast<long long>(expected.size()), four.ms, cliMs,
-              one.ms, four.editMs);
+              one.ms, four.editMs, four.findMs, four.viewBytes,
+              double(four.viewBytes) / double(expected.size()));
         QCOMPARE(four.text, shownText(expected));
         QVERIFY(one.text.endsWith(QLatin1String("closing file\n")));
         // Four times the input takes about four times as long; a square would take sixteen.
@@ -108,6 +121,9 @@ class LargeMapTest : public QObject {
                  qPrintable(QStringLiteral("%1 ms vs %2 ms").arg(four.ms).arg(one.ms)));
         // The map stays editable: a keystroke moves no more than the text itself.
         QVERIFY2(four.editMs < 2000, qPrintable(QStringLiteral("%1 ms").arg(four.editMs)));
+        // Finding a match at the far end stays quick (100 ms for 3 million lines in a release
+        // build; unoptimised code is several times slower).
+        QVERIFY2(four.findMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(four.findMs)));
         // And the view stays within a small factor of writing the map to a file.
         QVERIFY2(four.ms < 6 * qMax<qint64>(cliMs, 100),
                  qPrintable(QStringLiteral("view %1 ms, file %2 ms").arg(four.ms).arg(cliMs)));

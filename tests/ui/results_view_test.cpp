@@ -718,7 +718,7 @@ class ResultsViewInDialogTest : public QObject {
     }
 
   private:
-    void read() { clickControl(controlNamed(*dialog_, "readFileButton")); }
+    void read() { readFile(*dialog_); }
 
     std::unique_ptr<TempConfigHome> home_;
     std::unique_ptr<CVEVOdaDlg> dialog_;

@@ -58,7 +58,7 @@ QList<int> allTags() {
 
 uint32_t runAndLoadStoredSet(CVEVOdaDlg& d) {
     control<QLineEdit>(d, "pathEdit")->setText(fixturePath("keyring.gpg"));
-    clickControl(controlNamed(d, "readFileButton"));
+    readFile(d);
     return loadSettings().selectedTags;
 }
 

@@ -126,7 +126,8 @@ class ToolTipTest : public QObject {
         QList<QWidget*> silent;
         for (QGroupBox* box : dialog_->findChildren<QGroupBox*>())
             silent << box;
-        for (QLabel* label : dialog_->findChildren<QLabel*>())
+        // The template's labels; the find bar's own are not the dialog's controls.
+        for (QLabel* label : dialog_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             silent << label;
         silent << controlNamed(*dialog_, "separatorLine");
         QCOMPARE(silent.size(), 5 + 3 + 1);

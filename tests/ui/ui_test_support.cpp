@@ -4,11 +4,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
 
 #include "ui/results_view.h"
+#include "ui/vevoda_dlg.h"
 
 TempConfigHome::TempConfigHome()
     : previous_(qgetenv("XDG_CONFIG_HOME")),
@@ -136,6 +138,24 @@ void clickControl(QWidget* control) {
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
     else
         QTest::mouseClick(control, Qt::LeftButton);
+}
+
+bool waitForRun(CVEVOdaDlg& dialog, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (dialog.isRunning()) {
+        if (waited.elapsed() > ms)
+            return false;
+        QTest::qWait(2);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void readFile(CVEVOdaDlg& dialog) {
+    clickControl(controlNamed(dialog, "readFileButton"));
+    if (!waitForRun(dialog))
+        qFatal("the run did not end");
 }
 
 void chooseEntry(QComboBox* list, int index) {

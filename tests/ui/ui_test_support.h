@@ -19,6 +19,7 @@ inline QString buildDottedVersion() {
     return QStringLiteral(VEVODA_TEST_DOTTED_VERSION);
 }
 
+class CVEVOdaDlg;
 class QComboBox;
 class QMenu;
 class CQORRichEdit;
@@ -99,5 +100,10 @@ template <class T> T* control(const QWidget& dialog, const char* name) {
 }
 // A user's click: on the box of a check box or radio button, in the middle of anything else.
 void clickControl(QWidget* control);
+// Waits, the event loop turning, until the dialog's run has ended and its text is in the view;
+// false when it has not ended within `ms`.
+bool waitForRun(CVEVOdaDlg& dialog, int ms = 120000);
+// Clicks "Read File" and waits for the run's end.
+void readFile(CVEVOdaDlg& dialog);
 // A user's choice of a list entry: opens the list, moves to the entry and presses Enter.
 void chooseEntry(QComboBox* list, int index);

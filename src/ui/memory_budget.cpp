@@ -1,0 +1,22 @@
+#include "ui/memory_budget.h"
+
+#include <unistd.h>
+
+namespace {
+
+// The view may take a quarter of physical memory; it holds about 2.5 octets for each octet of
+// map (UTF-16 characters and the line index), and more while a run's pieces are in flight.
+constexpr uint64_t SHARE_DIVISOR = 4;
+constexpr uint64_t VIEW_OCTETS_PER_MAP_OCTET_X10 = 25;
+constexpr uint64_t UNKNOWN_MEMORY = uint64_t{2} << 30;
+
+} // namespace
+
+uint64_t viewMapLimit() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    uint64_t physical = pages > 0 && pageSize > 0
+                            ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+                            : UNKNOWN_MEMORY;
+    return physical / SHARE_DIVISOR * 10 / VIEW_OCTETS_PER_MAP_OCTET_X10;
+}
