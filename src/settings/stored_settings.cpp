@@ -12,6 +12,7 @@ constexpr uint32_t DEFAULT_TYPE_OPTION = 2;
 constexpr uint32_t DEFAULT_DATA_OPTION = 1;
 constexpr uint32_t DEFAULT_DEBUG_OPTION = 3;
 constexpr uint32_t DEFAULT_SELECTED_TAGS = 0x1000;
+constexpr uint32_t DEFAULT_OFF_OPTION = 0;
 
 uint32_t loadDword(CQORRegAcc& reg, const char16_t* name, uint32_t defaultNumber) {
     uint32_t number = 0;
@@ -24,6 +25,11 @@ uint32_t loadDword(CQORRegAcc& reg, const char16_t* name, uint32_t defaultNumber
 int32_t radioIndex(uint32_t stored) {
     int32_t value = static_cast<int32_t>(stored);
     return value <= 0 ? 0 : value - 1;
+}
+
+// An opt-in option: 1 is on; 0, and like "HostOption" any value outside its range, is off.
+bool onOffOption(uint32_t stored) {
+    return stored == 1;
 }
 
 } // namespace
@@ -56,6 +62,8 @@ DialogSettings loadSettings(RegistryStore& store) {
     s.dumpIndex = radioIndex(loadDword(reg, u"DataOption", DEFAULT_DATA_OPTION));
     s.debugMask = static_cast<int32_t>(loadDword(reg, u"DebugOption", DEFAULT_DEBUG_OPTION));
     s.selectedTags = loadDword(reg, u"SelectedTags", DEFAULT_SELECTED_TAGS);
+    s.modern = onOffOption(loadDword(reg, u"ModernOption", DEFAULT_OFF_OPTION));
+    s.inflate = onOffOption(loadDword(reg, u"InflateOption", DEFAULT_OFF_OPTION));
     return s;
 }
 
@@ -75,4 +83,6 @@ void storeSettings(const DialogSettings& settings, RegistryStore& store) {
     dword(u"DataOption", static_cast<uint32_t>(settings.dumpIndex) + 1);
     dword(u"DebugOption", static_cast<uint32_t>(settings.debugMask));
     dword(u"SelectedTags", settings.selectedTags);
+    dword(u"ModernOption", settings.modern ? 1 : 0);
+    dword(u"InflateOption", settings.inflate ? 1 : 0);
 }

@@ -137,6 +137,11 @@ void CVEVOdaDlg::createControls() {
     connect(browseButton_, &QPushButton::clicked, this, &CVEVOdaDlg::onBrowse);
 
     staticText(this, "resultsLabel", "Results:", u.rect(9, 179, 27, 8));
+    // The opt-in options sit on the results label's row, right-aligned with the view.
+    modernBox_ =
+        checkBox(this, 1070, "modernBox", "Newer OpenPGP (RFC 9580)", u.rect(240, 177, 108, 10));
+    inflateBox_ =
+        checkBox(this, 1071, "inflateBox", "Map compressed contents", u.rect(350, 177, 102, 10));
     view_ = new CQORRichEdit(this);
     place(view_, 1013, "resultsView", u.rect(7, 188, 445, 203));
     separator_ = new QFrame(this);
@@ -169,6 +174,8 @@ void CVEVOdaDlg::initDialog() {
 
     pathEdit_->setText(QString::fromStdU16String(options_.path));
     showDebugMask();
+    modernBox_->setChecked(options_.modern);
+    inflateBox_->setChecked(options_.inflate);
 
     // The window's system menu has no counterpart here: "&About VEVOda..." is on the
     // dialog's own context menu and on F1.
@@ -216,6 +223,8 @@ void CVEVOdaDlg::setUpToolTips() {
     tip.addTool(dumpButtons_[0], "Dump First 2048 Bytes of the Data");
     tip.addTool(dumpButtons_[1], "Dump only the first 256 Bytes of the Data");
     tip.addTool(dumpButtons_[2], "Dump All of the Data");
+    tip.addTool(modernBox_, "Map elliptic-curve keys, fingerprints and the newer packets");
+    tip.addTool(inflateBox_, "Map the packets inside compressed data");
     tip.activate(true);
 }
 
@@ -265,6 +274,8 @@ void CVEVOdaDlg::onProcess() {
     request.debugIo = debugIo_->isChecked();
     request.debugHeaders = debugHeaders_->isChecked();
     request.debugProcessing = debugProcessing_->isChecked();
+    request.modern = modernBox_->isChecked();
+    request.inflate = inflateBox_->isChecked();
     uint32_t tagSet = 0;
     tags_->gatherSet(&tagSet);
     request.tagSet = tagSet;
@@ -274,6 +285,8 @@ void CVEVOdaDlg::onProcess() {
     hooks.storeSettings = [this, tagSet] {
         options_.path = pathEdit_->text().toStdU16String();
         options_.selectedTags = tagSet;
+        options_.modern = modernBox_->isChecked();
+        options_.inflate = inflateBox_->isChecked();
         storeSettings(options_);
     };
     hooks.showMessage = [this](const char* text) {

@@ -78,6 +78,8 @@ class CVEVOdaDlg : public QDialog {
     QCheckBox* debugHeaders_;
     QCheckBox* debugProcessing_;
     QCheckBox* debugIo_;
+    QCheckBox* modernBox_;  // "ModernOption"
+    QCheckBox* inflateBox_; // "InflateOption"
     QLineEdit* pathEdit_;
     QPushButton* browseButton_;
     CQORRichEdit* view_;
