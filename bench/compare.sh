@@ -4,7 +4,7 @@
 # memory of vevoda-map. Output of every tool goes to /dev/null.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh cmake ninja-build g++ gnupg pgpdump hyperfine time python3
+scripts/deps.sh cmake ninja-build g++ pkg-config nettle-dev gnupg pgpdump hyperfine time python3
 inputs=build/bench-inputs
 bench/make_inputs.sh "$inputs" >/dev/null
 map=build/release/src/cli/vevoda-map

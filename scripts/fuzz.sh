@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build
+scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build pkg-config nettle-dev
 CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEVODA_BUILD_FUZZ=ON -DVEVODA_BUILD_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j "$(nproc)"

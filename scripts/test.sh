@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev
+scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev pkg-config nettle-dev
 jobs=$(nproc)
 
 # Both builds include the Qt dialog; its tests run without a screen (offscreen platform).

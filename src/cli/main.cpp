@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
         sink.flush();
         fprintf(stderr, "vevoda-map: %s\n", text);
     };
+    hooks.newerFormatsSeen = [&sink] {
+        sink.flush();
+        fprintf(stderr, "vevoda-map: %s\n", NEWER_FORMATS_NOTICE);
+    };
     RunEnd end = runMapping(options.request, sink, hooks);
     sink.flush();
     switch (end) {

@@ -10,8 +10,11 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
-    if (pr.version != 3)
+    if (pr.version != 3) {
+        if (pr.version == 6)
+            noteNewerFormat(pr);
         return ErrMsgRet(1, "*** Warning: version error");
+    }
 
     readKeyId(pr, 1);
     formatKeyId(pr);
@@ -37,6 +40,8 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
         pr.index += pr.mpiTotal;
         break;
     default:
+        if ((pr.options & OPT_MODERN) && formatNewerSessionKey(pr))
+            break;
         print("Unknown algorithm, cannot compute MPIs\n");
         break;
     }
@@ -54,8 +59,11 @@ int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
-    if (pr.version != 4)
+    if (pr.version != 4) {
+        if (pr.version == 5 || pr.version == 6)
+            noteNewerFormat(pr);
         return ErrMsgRet(1, "*** Warning: version error");
+    }
 
     pr.symAlgorithm = octetAt(pr, 1);
     formatSymmetricAlgorithm(pr);
@@ -82,6 +90,8 @@ int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
     if (pr.version != 3) {
+        if (pr.version == 6)
+            noteNewerFormat(pr);
         ErrMsgRet(1, "*** Warning: version error");
         return 0;
     }

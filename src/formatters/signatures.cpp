@@ -21,6 +21,8 @@ int CLYNPGPMap::formatSignature(PacketRecord& pr) {
         return formatSignatureV3(pr);
     if (pr.version == 4)
         return formatSignatureV4(pr);
+    if (pr.version == 5 || pr.version == 6)
+        noteNewerFormat(pr);
     return ErrMsgRet(1, "*** Warning: version error");
 }
 
@@ -85,7 +87,7 @@ int CLYNPGPMap::formatSignatureV4(PacketRecord& pr) {
 }
 
 // RSA has one MPI; DSA has r and s, whose first value octets are checked against their bit
-// counts.
+// counts. The newer formats add the elliptic-curve signatures.
 void CLYNPGPMap::formatSignatureMpis(PacketRecord& pr) {
     switch (pr.pubAlgorithm) {
     case 1:
@@ -108,6 +110,8 @@ void CLYNPGPMap::formatSignatureMpis(PacketRecord& pr) {
         pr.index += pr.mpiTotal;
         break;
     default:
+        if ((pr.options & OPT_MODERN) && formatNewerSignature(pr))
+            break;
         print("Unknown algorithm, cannot compute MPIs\n");
         break;
     }

@@ -24,6 +24,9 @@
 
 namespace {
 
+// Beside the results label after a run that met what "Newer OpenPGP (RFC 9580)" maps.
+const char* const NEWER_NOTICE = "Newer formats seen: \"Newer OpenPGP\" maps them";
+
 void place(QWidget* control, int id, const char* name, const QRect& where) {
     control->setObjectName(QString::fromLatin1(name));
     control->setProperty("controlId", id);
@@ -142,6 +145,7 @@ void CVEVOdaDlg::createControls() {
         checkBox(this, 1070, "modernBox", "Newer OpenPGP (RFC 9580)", u.rect(240, 177, 108, 10));
     inflateBox_ =
         checkBox(this, 1071, "inflateBox", "Map compressed contents", u.rect(350, 177, 102, 10));
+    newerNotice_ = staticText(this, "newerNotice", "", u.rect(40, 179, 196, 8));
     view_ = new CQORRichEdit(this);
     place(view_, 1013, "resultsView", u.rect(7, 188, 445, 203));
     separator_ = new QFrame(this);
@@ -292,6 +296,9 @@ void CVEVOdaDlg::onProcess() {
     hooks.showMessage = [this](const char* text) {
         showMessageBox(this, QString::fromUtf8(text), BoxIcon::Exclamation, true);
     };
+
+    newerNotice_->clear();
+    hooks.newerFormatsSeen = [this] { newerNotice_->setText(QString::fromLatin1(NEWER_NOTICE)); };
 
     // The map goes into the view in large pieces; the run holds the dialog's thread.
     view_->beginBatch();

@@ -15,6 +15,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -80,6 +81,7 @@ class CVEVOdaDlg : public QDialog {
     QCheckBox* debugIo_;
     QCheckBox* modernBox_;  // "ModernOption"
     QCheckBox* inflateBox_; // "InflateOption"
+    QLabel* newerNotice_;   // says when a run without "ModernOption" met the newer formats
     QLineEdit* pathEdit_;
     QPushButton* browseButton_;
     CQORRichEdit* view_;

@@ -309,6 +309,27 @@ class DialogTest : public QObject {
         QVERIFY(controlNamed(*d, "modernBox")->focusPolicy() & Qt::TabFocus);
     }
 
+    void newerFormatsAreNoticedOutsideTheView() {
+        Dialog d = openDialog();
+        auto* notice = control<QLabel>(*d, "newerNotice");
+        QCOMPARE(notice->text(), QString());
+        QString path = fixturePath("keyring.gpg"); // its signatures carry subpacket 33
+        perform(*d, {QStringLiteral("path:") + path, QStringLiteral("readFileButton")});
+        QCOMPARE(notice->text(), QStringLiteral("Newer formats seen: \"Newer OpenPGP\" maps them"));
+        QVERIFY(notice->sizeHint().width() <= notice->width());
+        QVERIFY(!notice->geometry().intersects(controlNamed(*d, "modernBox")->geometry()));
+        QVERIFY(!notice->geometry().intersects(controlNamed(*d, "resultsLabel")->geometry()));
+        QVERIFY(!notice->geometry().intersects(controlNamed(*d, "resultsView")->geometry()));
+        // The map in the view is the one of today, without the notice.
+        QByteArray expected =
+            cliMap({"--type", "binary", "--debug", "headers,processing", "--tags", "13", path});
+        QCOMPARE(viewText(d->resultsView()), shownText(expected));
+
+        // With the option, the next run has nothing to tell.
+        perform(*d, {"modernBox", "readFileButton"});
+        QCOMPARE(notice->text(), QString());
+    }
+
     void pathWithNonAsciiCharacters() {
         QString path = home_->path() + QString::fromUtf8("/Schlüssel ключ.gpg");
         QVERIFY(QFile::copy(fixturePath("keyring.gpg"), path));
