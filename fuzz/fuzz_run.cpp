@@ -36,6 +36,12 @@ const char* inputPath() {
 } // namespace
 
 size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex) {
+    CountingSink sink;
+    mapFuzzInput(data, size, fileTypeIndex, sink);
+    return sink.total;
+}
+
+void mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, OutputSink& sink) {
     uint8_t choice = size > 0 ? data[0] : 0;
     if (size > 0) {
         ++data;
@@ -43,7 +49,7 @@ size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex) {
     }
     FILE* f = fopen(inputPath(), "wb");
     if (f == nullptr)
-        return 0;
+        return;
     if (size > 0)
         fwrite(data, 1, size, f);
     fclose(f);
@@ -56,7 +62,5 @@ size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex) {
     request.debugIo = choice & 0x08;
     request.debugHeaders = choice & 0x10;
     request.debugProcessing = choice & 0x20;
-    CountingSink sink;
     runMapping(request, sink, RunHooks{});
-    return sink.total;
 }

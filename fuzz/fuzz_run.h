@@ -9,3 +9,7 @@
 // is the file, read with the file-type index given (0 dynamic, 1 binary, 2 armor, 3 hex).
 // Returns the number of bytes of map written.
 size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex);
+
+class OutputSink;
+// The same, with the map written to `sink` (the regression replay reads it).
+void mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, OutputSink& sink);

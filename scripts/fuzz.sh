@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 60), seeded with
-# the golden inputs and fixtures. Fails when a target finds a crash, a leak or a hang.
-# The corpora stay in build/fuzz-corpus/ between runs.
+# the golden inputs, fixtures and regression inputs. Fails when a target finds a crash, a leak
+# or a hang. The corpora stay in build/fuzz-corpus/ between runs.
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -12,14 +12,18 @@ cmake --build build/fuzz -j "$(nproc)"
 
 seeds=build/fuzz-seeds
 rm -rf "$seeds" && mkdir -p "$seeds"
-# Seed inputs: the first octet chooses the options, so each file is given with option 0x04
-# (all tags dumped).
+# Seed inputs: the first octet chooses the options. The regression inputs already start with
+# theirs and go in as they are; the golden inputs and fixtures are given option 0x04 (all tags
+# dumped).
 i=0
 for f in $(find tests/golden tests/fixtures tests/regressions -type f \
              ! -name '*.md' ! -name '*.txt' ! -name '*.cpp' ! -name '*.sh' ! -name '*.py' \
              ! -name args ! -name status 2>/dev/null); do
   i=$((i + 1))
-  { printf '\004'; head -c 65536 "$f"; } > "$seeds/seed-$i"
+  case $f in
+    tests/regressions/*) head -c 65536 "$f" > "$seeds/seed-$i" ;;
+    *) { printf '\004'; head -c 65536 "$f"; } > "$seeds/seed-$i" ;;
+  esac
 done
 
 status=0

@@ -3,7 +3,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev pkg-config nettle-dev
+# The fonts are the results view's stand-ins for its Windows faces (see the README); Nettle
+# hashes the key fingerprints.
+scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev pkg-config nettle-dev \
+  fonts-liberation fonts-dejavu-core
 jobs=$(nproc)
 
 # Both builds include the Qt dialog; its tests run without a screen (offscreen platform).

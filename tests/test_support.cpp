@@ -5,6 +5,8 @@
 #include <filesystem>
 
 void TestMapper::print(const char* format, ...) {
+    if (++prints > printBudget)
+        throw PrintBudgetExceeded{};
     va_list args;
     va_start(args, format);
     va_list copy;

@@ -9,10 +9,15 @@
 #include "engine/mapper.h"
 #include "run/run_records.h"
 
+// Thrown by TestMapper::print past its budget, so that a walk that runs away ends at once.
+struct PrintBudgetExceeded {};
+
 class TestMapper : public CLYNPGPMap {
   public:
     void print(const char* format, ...) override VEVODA_PRINTF(2, 3);
     std::string out;
+    size_t prints = 0;             // print calls so far
+    size_t printBudget = SIZE_MAX; // the print call past this many throws PrintBudgetExceeded
 };
 
 using Bytes = std::vector<uint8_t>;

@@ -2,33 +2,36 @@
 
 #include <cstring>
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
 
-// Faces that stand in for a face this machine may not have, most alike first.
+// Installed faces that stand in for a face this machine lacks, most alike first: the metric-
+// compatible faces made for screens before the others, so the choice is ours and not the
+// order of fontconfig's aliases (which may pick a thin print face).
+QStringList standInsFor(const QString& name) {
+    if (name == QLatin1String("Courier New"))
+        return {"Liberation Mono", "Cousine", "Nimbus Mono PS"};
+    if (name == QLatin1String("Lucida Console"))
+        return {"DejaVu Sans Mono", "Bitstream Vera Sans Mono"};
+    if (name == QLatin1String("FixedSys"))
+        return {"Terminus", "Fixed", "DejaVu Sans Mono"};
+    if (name == QLatin1String("Microsoft Sans Serif"))
+        return {"Liberation Sans", "DejaVu Sans"};
+    if (name.compare(QLatin1String("arial"), Qt::CaseInsensitive) == 0)
+        return {"Liberation Sans", "Arimo", "DejaVu Sans"};
+    return {};
+}
+
+// The face itself when it is installed, else its stand-ins and then the face (so that, with
+// none of them installed, the system's matching still starts from the face's name).
 QStringList familiesFor(const char* face) {
     QString name = QString::fromLatin1(face);
-    QStringList families{name};
-    if (name == QLatin1String("Courier New"))
-        families << "Liberation Mono"
-                 << "Nimbus Mono PS"
-                 << "Cousine";
-    else if (name == QLatin1String("Lucida Console"))
-        families << "DejaVu Sans Mono"
-                 << "Bitstream Vera Sans Mono";
-    else if (name == QLatin1String("FixedSys"))
-        families << "Terminus"
-                 << "Fixed"
-                 << "DejaVu Sans Mono";
-    else if (name == QLatin1String("Microsoft Sans Serif"))
-        families << "Liberation Sans"
-                 << "DejaVu Sans";
-    else if (name.compare(QLatin1String("arial"), Qt::CaseInsensitive) == 0)
-        families << "Liberation Sans"
-                 << "Arimo"
-                 << "DejaVu Sans";
-    return families;
+    QStringList standIns = standInsFor(name);
+    if (standIns.isEmpty() || QFontDatabase::hasFamily(name))
+        return QStringList{name} + standIns;
+    return standIns << name;
 }
 
 } // namespace

@@ -19,8 +19,10 @@ class CQORFontHolder {
     // The character height in pixels for a size in points, rounded to the nearest pixel.
     static int pixelHeight(int points) { return (points * DOTS_PER_INCH + 36) / 72; }
 
-    // Builds a normal-weight, fixed-pitch font of `face` (with installed faces that look alike
-    // as fallbacks) and holds it; returns it, or nothing with lastError set.
+    // Builds a normal-weight, fixed-pitch font of `face` and holds it; returns it, or nothing
+    // with lastError set. A face this machine lacks is stood in for by installed faces that look
+    // alike, chosen in a fixed order (Liberation Mono for "Courier New", Liberation Sans for
+    // "arial" and "Microsoft Sans Serif").
     const QFont* createFont(const char* face, int points);
     bool deleteFont();
 

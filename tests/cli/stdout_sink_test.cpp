@@ -44,6 +44,26 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"delete_kept", "\x7f", "\x7f"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
 
+// The edges of each escaped range: the last C0 control and the blank, the controls around tab
+// and line feed, DEL and the first byte past ASCII, the last C1 control and no-break space.
+class EscapeBoundaryTest : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeBoundaryTest, EscapesUpToTheEdgeAndNoFurther) {
+    EXPECT_EQ(escaped(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliBoundary, EscapeBoundaryTest,
+    testing::Values(EscapeCase{"unit_separator_1f", "a\x1f", "a\\x1f"},
+                    EscapeCase{"blank_20", "a\x20", "a\x20"},
+                    EscapeCase{"backspace_08_before_tab", "a\x08", "a\\x08"},
+                    EscapeCase{"vertical_tab_0b_after_line_feed", "a\x0b", "a\\x0b"},
+                    EscapeCase{"tilde_7e", "a\x7e", "a\x7e"},
+                    EscapeCase{"raw_80", "a\x80", "a\\x80"},
+                    EscapeCase{"c1_9f", "a\xc2\x9f", "a\\xc2\\x9f"},
+                    EscapeCase{"no_break_space_a0", "a\xc2\xa0", "a\xc2\xa0"}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
 TEST(StdoutSinkTest, WritesExactBytesWhenNotATerminal) {
     FILE* f = tmpfile();
     {

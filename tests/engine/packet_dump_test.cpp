@@ -77,6 +77,39 @@ INSTANTIATE_TEST_SUITE_P(PacketDump, DumpLimitTest,
                                     std::to_string(info.param.n);
                          });
 
+// At the cap and one octet past it, the dump ends on the row of octets cap-16 .. cap-1
+// (F0..FF of the counting bytes) and then the end line; the extra octet is never shown.
+struct CapCase {
+    uint32_t options;
+    size_t cap;
+    const char* lastRow;
+};
+
+class DumpCapTest : public testing::TestWithParam<CapCase> {};
+
+TEST_P(DumpCapTest, EndsOnTheExactLastRowAtTheCapAndPastIt) {
+    const CapCase& c = GetParam();
+    const std::string tail = std::string(c.lastRow) + "\n" + END;
+    for (size_t n : {c.cap, c.cap + 1}) {
+        std::string out = dump(countingBytes(n), c.options);
+        EXPECT_EQ(rows(out), c.cap / 16) << n;
+        ASSERT_GE(out.size(), tail.size()) << n;
+        EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << n;
+    }
+    EXPECT_EQ(dump(countingBytes(c.cap + 1), c.options), dump(countingBytes(c.cap), c.options));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PacketDump, DumpCapTest,
+    testing::Values(
+        CapCase{OPT_DUMP_256, 256,
+                "F0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF   ................  *0123456789......*   240"},
+        CapCase{0, 2048,
+                "F0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF   ................  *0123456789......*  2032"}),
+    [](const testing::TestParamInfo<CapCase>& info) {
+        return "cap_" + std::to_string(info.param.cap);
+    });
+
 TEST(PacketDump, LastPartialRowOfDumpAllHoldsEightOctets) {
     std::string out = dump(countingBytes(5000), OPT_DUMP_ALL);
     // 4992 = 0x1380: octets 80..87.

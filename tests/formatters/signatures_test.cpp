@@ -1,5 +1,5 @@
 // Signature packets: version 3 and 4 bodies, the subpacket areas and the signature MPIs.
-#include <chrono>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -306,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SignatureCase>& info) { return info.param.name; });
 
 // Subpackets that claim more than the packet holds: only the held octets are shown, fixed-size
-// fields read the missing octets as 0, and the walk ends however large the length.
+// fields read the missing octets as 0, and the walk ends however large the length: its work is
+// bounded by the octets held, one print per line of the map and never more than a few dozen.
 struct OverrunCase {
     std::string name;
     Bytes body;
@@ -319,11 +320,13 @@ TEST_P(SubpacketOverrunTest, StaysInsideThePacket) {
     const OverrunCase& c = GetParam();
     TestMapper mapper;
     PacketBody body(2, c.body);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(mapper.formatSignature(body.pr), 0);
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::milliseconds(200));
+    mapper.printBudget = 64;
+    int rc = -1;
+    EXPECT_NO_THROW(rc = mapper.formatSignature(body.pr)) << mapper.out;
+    EXPECT_EQ(rc, 0);
     EXPECT_EQ(mapper.out, c.text);
+    const auto lines = static_cast<size_t>(std::count(c.text.begin(), c.text.end(), '\n'));
+    EXPECT_EQ(mapper.prints, lines);
 }
 
 const std::string TAIL_HEAD = "End-of-hashed-and-unhashed-sub-packets\n";

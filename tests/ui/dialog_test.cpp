@@ -70,7 +70,7 @@ class DialogTest : public QObject {
 
     void firstStartShowsTheDefaults() {
         Dialog d = openDialog();
-        QCOMPARE(d->windowTitle(), QStringLiteral("VEVoda Packet Mapper 1.3.3.0"));
+        QCOMPARE(d->windowTitle(), "VEVoda Packet Mapper " + buildDottedVersion());
         QCOMPARE(control<QLineEdit>(*d, "pathEdit")->text(), QString());
         QVERIFY(control<QRadioButton>(*d, "binaryRadio")->isChecked());
         QVERIFY(control<QRadioButton>(*d, "dump2048Radio")->isChecked());
@@ -536,7 +536,7 @@ class DialogTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
         QTest::keyClick(controlNamed(*d, "tagList"), Qt::Key_F1);
         QCOMPARE(modal.count, 2);
-        QStringList once{"About VEVOda", "VEVOda", "Version: 1.3.3.0",
+        QStringList once{"About VEVOda", "VEVOda", "Version: " + buildDottedVersion(),
                          "Copyright (C) LYN. All rights reserved."};
         QCOMPARE(seen, once + once);
     }

@@ -46,7 +46,7 @@ class FontHolderTest : public QObject {
         QVERIFY(font != nullptr);
         QVERIFY(holder.holdsFont());
         QCOMPARE(holder.lastError(), 0u);
-        QCOMPARE(font->families().first(), face);
+        QVERIFY(font->families().contains(face));
         QVERIFY(font->families().size() > 1); // installed faces stand in for a missing one
         QCOMPARE(font->weight(), QFont::Normal);
         QVERIFY(font->fixedPitch());
@@ -55,6 +55,40 @@ class FontHolderTest : public QObject {
         bool anyMonospace = !QFontDatabase::systemFont(QFontDatabase::FixedFont).family().isEmpty();
         if (monospace && anyMonospace)
             QVERIFY2(resolved.fixedPitch(), qPrintable(resolved.family()));
+    }
+
+    // The face itself when installed, else the first installed stand-in of a fixed order,
+    // whatever else fontconfig would offer for the face's name (such as a thin print face).
+    void standInsAreChosenInOrder_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Courier") << "Courier New"
+                                 << QStringList{"Liberation Mono", "Cousine", "Nimbus Mono PS"};
+        QTest::newRow("Lucida") << "Lucida Console"
+                                << QStringList{"DejaVu Sans Mono", "Bitstream Vera Sans Mono"};
+        QTest::newRow("Fixed") << "FixedSys"
+                               << QStringList{"Terminus", "Fixed", "DejaVu Sans Mono"};
+        QTest::newRow("MS Default")
+            << "Microsoft Sans Serif" << QStringList{"Liberation Sans", "DejaVu Sans"};
+        QTest::newRow("Arial") << "arial" << QStringList{"Liberation Sans", "Arimo", "DejaVu Sans"};
+    }
+    void standInsAreChosenInOrder() {
+        QFETCH(QString, face);
+        QFETCH(QStringList, order);
+        QString expected;
+        for (const QString& family : QStringList{face} + order) {
+            if (QFontDatabase::hasFamily(family)) {
+                expected = family;
+                break;
+            }
+        }
+        if (expected.isEmpty())
+            QSKIP("neither the face nor any of its stand-ins is installed");
+        CQORFontHolder holder;
+        QString resolved = QFontInfo(*holder.createFont(face.toLatin1().constData(), 8)).family();
+        // A family installed by more than one foundry is named with its foundry: "Name [urw]".
+        QVERIFY2(resolved == expected || resolved.startsWith(expected + " ["),
+                 qPrintable(resolved + " instead of " + expected));
     }
 
     void faceNameMustFitItsField() {

@@ -27,6 +27,56 @@ bool allTextIn(const CQORRichEdit& view, const QColor& text, const QColor& backg
     return view.allTextIn({background, text});
 }
 
+// The pixels of a picture of text: the background, the ink (the background moved at least a
+// third of the way towards the text colour, along the line between the two, as antialiased
+// letters are) and any other colour. Thin strokes of some fonts never reach the text colour
+// itself, but they still lie on that line.
+struct PixelCount {
+    int background = 0;
+    int ink = 0;
+    int other = 0;
+    QString describe() const {
+        return QStringLiteral("background %1, ink %2, other %3")
+            .arg(background)
+            .arg(ink)
+            .arg(other);
+    }
+};
+
+PixelCount countInk(const QImage& shot, const QColor& background, const QColor& text) {
+    const double er = text.red() - background.red(), eg = text.green() - background.green(),
+                 eb = text.blue() - background.blue();
+    const double length2 = er * er + eg * eg + eb * eb;
+    PixelCount n;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            const double dr = c.red() - background.red(), dg = c.green() - background.green(),
+                         db = c.blue() - background.blue();
+            const double d2 = dr * dr + dg * dg + db * db;
+            if (d2 < 12 * 12) {
+                ++n.background;
+                continue;
+            }
+            const double t = length2 > 0 ? (dr * er + dg * eg + db * eb) / length2 : 0;
+            const double offLine2 = d2 - t * t * length2;
+            if (length2 > 0 && t >= 1.0 / 3 && offLine2 < 40 * 40)
+                ++n.ink;
+            else if (length2 == 0 || offLine2 >= 40 * 40)
+                ++n.other;
+        }
+    }
+    return n;
+}
+
+// The families of the font the holder builds for a face: the face and its stand-ins.
+QStringList heldFamilies(const QByteArray& face) {
+    CQORFontHolder holder;
+    const QFont* font = holder.createFont(face.constData(), 8);
+    QStringList families = font != nullptr ? font->families() : QStringList();
+    return families.contains(QString::fromLatin1(face)) ? families : QStringList();
+}
+
 QString rightClickMenu(CQORRichEdit& view, int choose = 0) {
     PopupMenuRecorder menus;
     menus.choose = choose;
@@ -151,7 +201,7 @@ class ResultsViewTest : public QObject {
         QVERIFY(fresh.fontHolder()->holdsFont());
         QCOMPARE(fresh.fontPoints(), 8);
         QCOMPARE(QString::fromLatin1(fresh.fontFace()), QStringLiteral("Courier New"));
-        QCOMPARE(fresh.font().families().first(), QStringLiteral("Courier New"));
+        QCOMPARE(fresh.font().families(), heldFamilies("Courier New"));
         QCOMPARE(fresh.font().pixelSize(), 11);
         QCOMPARE(fresh.colourScheme(), 0);
     }
@@ -176,7 +226,7 @@ class ResultsViewTest : public QObject {
         rightClickMenu(*view_, command);
         QCOMPARE(view_->fontPoints(), points);
         QCOMPARE(QString::fromLatin1(view_->fontFace()), face);
-        QCOMPARE(view_->font().families().first(), face);
+        QCOMPARE(view_->font().families(), heldFamilies(face.toLatin1()));
         QCOMPARE(view_->font().pixelSize(), CQORFontHolder::pixelHeight(points));
         QVERIFY(allTextIn(*view_, Qt::black, OLD_LACE));
     }
@@ -572,31 +622,20 @@ class ResultsViewTest : public QObject {
     void paintsTheTextInItsColours() {
         view_->applyRunColours();
         append(*view_, "MMMMMMMM mapped line\nsecond line\n");
-        // Pixels of about this colour (the letters are antialiased).
-        auto count = [this](const QColor& colour) {
-            QImage shot = view_->viewport()->grab().toImage();
-            int n = 0;
-            for (int y = 0; y < shot.height(); ++y) {
-                for (int x = 0; x < shot.width(); ++x) {
-                    QColor c(shot.pixel(x, y));
-                    n += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) +
-                                     qAbs(c.blue() - colour.blue()) <
-                                 90
-                             ? 1
-                             : 0;
-                }
-            }
-            return n;
-        };
-        QVERIFY(count(OLD_LACE) > 1000); // the background
-        QVERIFY(count(Qt::black) > 50);  // the letters
+        auto shot = [this] { return view_->viewport()->grab().toImage(); };
+        PixelCount light = countInk(shot(), OLD_LACE, Qt::black);
+        QVERIFY2(light.background > 1000, qPrintable(light.describe()));
+        QVERIFY2(light.ink > 100, qPrintable(light.describe()));
+        QVERIFY2(light.other * 10 < light.ink, qPrintable(light.describe()));
         view_->command(CMD_TOGGLE);
-        QVERIFY(count(Qt::black) > 1000);
-        QVERIFY(count(OLD_LACE) > 50);
+        PixelCount dark = countInk(shot(), Qt::black, OLD_LACE);
+        QVERIFY2(dark.background > 1000, qPrintable(dark.describe()));
+        QVERIFY2(dark.ink > 100, qPrintable(dark.describe()));
+        QVERIFY2(dark.other * 10 < dark.ink, qPrintable(dark.describe()));
         const QColor highlight = view_->palette().color(QPalette::Inactive, QPalette::Highlight);
-        QCOMPARE(count(highlight), 0);
+        QCOMPARE(countInk(shot(), highlight, highlight).background, 0);
         view_->command(CMD_SELECT_ALL);
-        QVERIFY(count(highlight) > 100);
+        QVERIFY(countInk(shot(), highlight, highlight).background > 100);
     }
 
   private:

@@ -10,6 +10,15 @@
 
 #include "ui/modal_boxes.h"
 
+// The build's version (the CMake project version), as the product names it and as its file
+// version reads with dots.
+inline QString buildVersion() {
+    return QStringLiteral(VEVODA_TEST_VERSION);
+}
+inline QString buildDottedVersion() {
+    return QStringLiteral(VEVODA_TEST_DOTTED_VERSION);
+}
+
 class QComboBox;
 class QMenu;
 class CQORRichEdit;

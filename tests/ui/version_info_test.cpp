@@ -4,6 +4,7 @@
 
 #include "ui/about_dlg.h"
 #include "ui/version_info.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -49,14 +50,14 @@ class VersionInfoTest : public QObject {
         QVERIFY(info.read());
         QCOMPARE(info.lastError(), 0u);
         QVERIFY(info.loaded());
-        QCOMPARE(slot(info.fileVersion), QStringLiteral("1.3.3.0"));
-        QCOMPARE(slot(info.productVersion), QStringLiteral("1.3.3"));
+        QCOMPARE(slot(info.fileVersion), buildDottedVersion());
+        QCOMPARE(slot(info.productVersion), buildVersion());
         QCOMPARE(slot(info.productName), QStringLiteral("VEVOda"));
         QCOMPARE(slot(info.companyName), QStringLiteral("LYN"));
         QCOMPARE(slot(info.legalNotice), QStringLiteral("Copyright (C) LYN. All rights reserved."));
         QCOMPARE(slot(info.specialBuild), QString());
         QCOMPARE(slot(info.privateBuild), QString());
-        QCOMPARE(slot(info.fullVersion), QStringLiteral("1.3.3.0"));
+        QCOMPARE(slot(info.fullVersion), buildDottedVersion());
     }
 
     void fullVersionJoinsTheThreeParts_data() {
@@ -126,7 +127,7 @@ class VersionInfoTest : public QObject {
         QCOMPARE(info.lastError(), VI_ALREADY_LOADED);
         QVERIFY(info.read()); // a loaded library counts as success
         QVERIFY(info.read()); // and a second read reads the strings again
-        QCOMPARE(slot(info.fileVersion), QStringLiteral("1.3.3.0"));
+        QCOMPARE(slot(info.fileVersion), buildDottedVersion());
         info.release();
         QVERIFY(!info.loaded());
         QCOMPARE(info.lastError(), 0u);
@@ -142,7 +143,7 @@ class VersionInfoTest : public QObject {
         CAboutDlg about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About VEVOda"));
         QCOMPARE(about.productLabel()->text(), QStringLiteral("VEVOda"));
-        QCOMPARE(about.versionLabel()->text(), QStringLiteral("Version: 1.3.3.0"));
+        QCOMPARE(about.versionLabel()->text(), "Version: " + buildDottedVersion());
         QCOMPARE(about.legalLabel()->text(),
                  QStringLiteral("Copyright (C) LYN. All rights reserved."));
         QVERIFY(about.versionInfo().loaded());
