@@ -27,7 +27,7 @@ for f in $(find tests/golden tests/fixtures tests/regressions -type f \
 done
 
 status=0
-for target in binary armor hex dynamic; do
+for target in binary armor hex dynamic reg; do
   corpus=build/fuzz-corpus/$target
   artifacts=build/fuzz-artifacts/$target
   mkdir -p "$corpus" "$artifacts"
