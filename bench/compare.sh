@@ -1,11 +1,12 @@
 #!/bin/sh
 # Compares vevoda-map with the peer tools (pgpdump, gpg --list-packets) on three inputs made by
 # bench/make_inputs.sh, and prints the medians, the ratios to the fastest peer and the peak
-# memory of vevoda-map, and times (a) read through a pipe against (a) read by name. Output of
-# every tool goes to /dev/null.
+# memory of vevoda-map, and times (a) read through a pipe against (a) read by name; then
+# `vevoda-map --inflate` against `gpg --list-packets`, which also decompresses, on a signed and
+# compressed message. Output of every tool goes to /dev/null.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh cmake ninja-build g++ pkg-config nettle-dev gnupg pgpdump hyperfine time python3
+scripts/deps.sh cmake ninja-build g++ zlib1g-dev libbz2-dev pkg-config nettle-dev gnupg pgpdump hyperfine time python3
 inputs=build/bench-inputs
 bench/make_inputs.sh "$inputs" >/dev/null
 map=build/release/src/cli/vevoda-map
@@ -32,10 +33,14 @@ run c-armor "$inputs/keyring.asc"
 hyperfine --warmup 2 --runs "${RUNS:-15}" --style none --export-json "$results/a-pipe.json" \
   -n file "$map $inputs/keyring.gpg" \
   -n pipe "cat $inputs/keyring.gpg | $map" >/dev/null 2>&1
+hyperfine --warmup 1 --runs "${RUNS:-15}" --style none --export-json "$results/d-signed.json" \
+  -n vevoda-map "$map --inflate $inputs/signed.gpg" \
+  -n gpg "gpg --list-packets $inputs/signed.gpg" >/dev/null 2>&1
 
 for f in keyring.gpg literal.gpg keyring.asc; do
   /usr/bin/time -f "%M" -o "$results/rss-$f" "$map" "$inputs/$f" >/dev/null
 done
+/usr/bin/time -f "%M" -o "$results/rss-signed.gpg" "$map" --inflate "$inputs/signed.gpg" >/dev/null
 
 python3 - "$results" <<'PY'
 import json, os, sys
@@ -55,7 +60,12 @@ r = {x["command"]: x["median"] for x in json.load(open(os.path.join(d, "a-pipe.j
 ratio = r["pipe"] / r["file"]
 print("%-10s %9.1fms through a pipe, %.1fms by name: %.2f (goal 1.1)%s" % (
     "a-pipe", r["pipe"] * 1e3, r["file"] * 1e3, ratio, "" if ratio <= 1.1 else "  (missed)"))
-for f in ("keyring.gpg", "literal.gpg", "keyring.asc"):
+r = {x["command"]: x["median"] for x in json.load(open(os.path.join(d, "d-signed.json")))["results"]}
+ratio = r["vevoda-map"] / r["gpg"]
+print("%-10s %9.1fms %10s %9.1fms %10s %8.2f %6.1f%s   (--inflate; gpg --list-packets)" % (
+    "d-signed", r["vevoda-map"] * 1e3, "-", r["gpg"] * 1e3, "-", ratio, 1.0,
+    "" if ratio <= 1.0 else "  (missed)"))
+for f in ("keyring.gpg", "literal.gpg", "keyring.asc", "signed.gpg"):
     kb = int(open(os.path.join(d, "rss-" + f)).read().strip().splitlines()[-1])
     print("peak RSS of vevoda-map on %-12s %6.1f MB (goal < 8 MB)" % (f, kb / 1024))
 PY

@@ -3,11 +3,13 @@
 #   keyring.gpg  one public key with several user IDs and certifications, concatenated to ~20 MB
 #   literal.gpg  `gpg --store -z 0` of 100 MiB of random data (one literal packet)
 #   keyring.asc  the armor of keyring.gpg in one block
+#   signed.gpg   `gpg --sign` (default compression) of 100 MiB of text
 set -e
 dir=${1:-build/bench-inputs}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-[ -s "$dir/keyring.gpg" ] && [ -s "$dir/literal.gpg" ] && [ -s "$dir/keyring.asc" ] && exit 0
+[ -s "$dir/keyring.gpg" ] && [ -s "$dir/literal.gpg" ] && [ -s "$dir/keyring.asc" ] &&
+  [ -s "$dir/signed.gpg" ] && exit 0
 
 GNUPGHOME=$(mktemp -d)
 export GNUPGHOME
@@ -43,4 +45,22 @@ g --store -z 0 -o "$dir/literal.gpg" "$dir/random.bin"
 rm -f "$dir/random.bin"
 
 gpg --enarmor < "$dir/keyring.gpg" > "$dir/keyring.asc"
+
+# Text of words in lines, as compressible as prose (about 3 to 1), signed with GnuPG's default
+# compression.
+python3 - "$dir/text.txt" <<'PY'
+import random, sys
+random.seed(1)
+words = ["packet", "length", "octet", "signature", "key", "literal", "data", "the", "of", "and",
+         "compressed", "stream", "header", "format", "armor", "subpacket", "issuer", "time"]
+with open(sys.argv[1], "w") as f:
+    size = 0
+    while size < 104857600:
+        line = " ".join(random.choice(words) for _ in range(random.randint(4, 14))) + "\n"
+        f.write(line)
+        size += len(line)
+PY
+truncate -s 104857600 "$dir/text.txt"
+g -u bench@example.org --sign -o "$dir/signed.gpg" "$dir/text.txt"
+rm -f "$dir/text.txt"
 ls -l "$dir"

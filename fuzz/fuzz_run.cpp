@@ -35,13 +35,14 @@ const char* inputPath() {
 
 } // namespace
 
-size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex) {
+size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, bool inflate) {
     CountingSink sink;
-    mapFuzzInput(data, size, fileTypeIndex, sink);
+    mapFuzzInput(data, size, fileTypeIndex, sink, inflate);
     return sink.total;
 }
 
-void mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, OutputSink& sink) {
+void mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, OutputSink& sink,
+                  bool inflate) {
     uint8_t choice = size > 0 ? data[0] : 0;
     if (size > 0) {
         ++data;
@@ -63,5 +64,6 @@ void mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, OutputSin
     request.debugHeaders = choice & 0x10;
     request.debugProcessing = choice & 0x20;
     request.modern = choice & 0x40;
+    request.inflate = inflate;
     runMapping(request, sink, RunHooks{});
 }

@@ -8,9 +8,10 @@
 // The first octet chooses the options (dump index, all tags or none, debug traces, and bit 6 the
 // newer formats); the rest
 // is the file, read with the file-type index given (0 dynamic, 1 binary, 2 armor, 3 hex).
-// Returns the number of bytes of map written.
-size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex);
+// Returns the number of bytes of map written. `inflate` maps the contents of compressed packets.
+size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, bool inflate = false);
 
 class OutputSink;
 // The same, with the map written to `sink` (the regression replay reads it).
-void mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, OutputSink& sink);
+void mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, OutputSink& sink,
+                  bool inflate = false);

@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build pkg-config nettle-dev
+scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build zlib1g-dev libbz2-dev pkg-config nettle-dev
 CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEVODA_BUILD_FUZZ=ON -DVEVODA_BUILD_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
@@ -28,7 +28,7 @@ for f in $(find tests/golden tests/fixtures tests/regressions -type f \
 done
 
 status=0
-for target in binary armor hex dynamic reg; do
+for target in binary armor hex dynamic reg inflate; do
   corpus=build/fuzz-corpus/$target
   artifacts=build/fuzz-artifacts/$target
   mkdir -p "$corpus" "$artifacts"

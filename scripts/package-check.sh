@@ -6,8 +6,8 @@
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/deps.sh cmake ninja-build g++ qt6-base-dev dpkg-dev file lintian desktop-file-utils \
-  appstream bash-completion librsvg2-bin man-db
+scripts/deps.sh cmake ninja-build g++ qt6-base-dev zlib1g-dev libbz2-dev dpkg-dev file lintian \
+  desktop-file-utils appstream bash-completion librsvg2-bin man-db
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; else SUDO=; fi
 
 fail() {

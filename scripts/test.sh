@@ -5,9 +5,8 @@ set -e
 cd "$(dirname "$0")/.."
 # The fonts are the results view's stand-ins for its Windows faces (see the README); Nettle
 # hashes the key fingerprints.
-scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev librsvg2-bin \
-  pkg-config nettle-dev \
-  fonts-liberation fonts-dejavu-core
+scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev zlib1g-dev \
+  libbz2-dev pkg-config nettle-dev librsvg2-bin fonts-liberation fonts-dejavu-core
 jobs=$(nproc)
 
 # Both builds include the Qt dialog; its tests run without a screen (offscreen platform).

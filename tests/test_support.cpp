@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <bzlib.h>
+#include <zlib.h>
+
 void TestMapper::print(const char* format, ...) {
     if (++prints > printBudget)
         throw PrintBudgetExceeded{};
@@ -93,4 +96,28 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 
 void writeFile(const std::string& path, const std::string& text) {
     writeFile(path, Bytes(text.begin(), text.end()));
+}
+
+Bytes compressedBytes(unsigned algorithm, const Bytes& plain) {
+    if (algorithm == 0)
+        return plain;
+    Bytes out(plain.size() + plain.size() / 50 + 1024);
+    if (algorithm == 3) {
+        unsigned n = static_cast<unsigned>(out.size());
+        BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &n,
+                                 reinterpret_cast<char*>(const_cast<uint8_t*>(plain.data())),
+                                 static_cast<unsigned>(plain.size()), 9, 0, 0);
+        out.resize(n);
+        return out;
+    }
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, algorithm == 1 ? -MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = const_cast<Bytef*>(plain.data());
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
 }

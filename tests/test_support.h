@@ -47,3 +47,7 @@ Bytes concat(std::initializer_list<Bytes> parts);
 std::string tempPath(const std::string& name);
 void writeFile(const std::string& path, const Bytes& bytes);
 void writeFile(const std::string& path, const std::string& text);
+
+// `plain` compressed as a compressed packet holds it: algorithm 0 stored, 1 raw deflate, 2 zlib,
+// 3 bzip2.
+Bytes compressedBytes(unsigned algorithm, const Bytes& plain);

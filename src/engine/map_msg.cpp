@@ -3,6 +3,7 @@
 // skipped here after it returns.
 #include <cstdio>
 
+#include "engine/inflate_contents.h"
 #include "engine/mapper.h"
 
 namespace {
@@ -42,30 +43,22 @@ int readNewLength(CLYNPGPMap& m, PacketRecord& pr, InputRecord& ir, LengthField&
     if (rc != 0)
         return m.reportGetBytes(rc, 1, got, "*** Error(1) getting length octets");
     uint8_t first = pr.data[0];
-    field.octets[0] = first;
-    field.count = 1;
-    if (first < 192) {
-        field.length = first;
-    } else if (first < 224) {
-        rc = m.getBytes(pr, ir, pr.data + 1, 1, &got);
+    unsigned following = newLengthFollowing(first, &field.partial);
+    if (following > 0) {
+        rc = m.getBytes(pr, ir, pr.data + 1, following, &got);
         if (rc != 0)
-            return m.reportGetBytes(rc, 1, got, "*** Error(2) getting length octets");
-        field.octets[1] = pr.data[1];
-        field.count = 2;
-        field.length = ((first - 192u) << 8) + pr.data[1] + 192u;
-    } else if (first == 255) {
-        rc = m.getBytes(pr, ir, pr.data + 1, 4, &got);
-        if (rc != 0)
-            return m.reportGetBytes(rc, 4, got, "*** Error(3) getting length octets");
-        for (unsigned i = 1; i < 5; ++i)
-            field.octets[i] = pr.data[i];
-        field.count = 5;
-        field.length = m.endianUINT(pr, pr.data + 1, 4);
-    } else {
-        m.print("Packet: Partial Body Length\n");
-        field.length = 1u << (first & 0x1F);
-        field.partial = true;
+            return m.reportGetBytes(rc, following, got,
+                                    following == 1 ? "*** Error(2) getting length octets"
+                                                   : "*** Error(3) getting length octets");
     }
+    field.count = 1 + following;
+    for (unsigned i = 0; i < field.count; ++i)
+        field.octets[i] = pr.data[i];
+    if (field.partial)
+        m.print("Packet: Partial Body Length\n");
+    // Four octets go through endianUINT, which honours HOST_BIG_ENDIAN.
+    field.length =
+        following == 4 ? m.endianUINT(pr, pr.data + 1, 4) : newLengthValue(first, pr.data + 1);
     return 0;
 }
 
@@ -90,6 +83,13 @@ int mapIndeterminateLength(CLYNPGPMap& m, PacketRecord& pr, InputRecord& ir) {
     pr.length = pr.size;
     pr.last = pr.data + pr.size - 1;
     int formatted = m.formatCompressedData(pr);
+    BodyRest rest;
+    rest.form = BodyRest::Form::Indeterminate;
+    rest.inputEnded = rc != 0;
+    int inflateRc = 0;
+    uint64_t consumed = 0;
+    if (m.inflateContents(pr, ir, rest, &inflateRc, &consumed))
+        return inflateRc != 0 ? inflateRc : formatted;
     if (rc == 0) {
         // The packet runs to the end of the input: skip what did not fit, until the input or
         // the armored message ends.
@@ -232,9 +232,26 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
             if (pr.tagSelection & TAG_DUMPED)
                 dumpData(pr, pr.data, pr.size);
         } else if (pr.tag < 20) {
+            uint32_t held = pr.size;
             rc = (this->*formatterTable[pr.tag])(pr);
             if (rc != 0)
                 print("tag %d formatter rc=%d\n", pr.tag, rc);
+            if (pr.tag == 8) {
+                // With OPT_INFLATE the decompressor reads the rest of the body, every
+                // continuation part included, while the contents are mapped.
+                BodyRest rest;
+                rest.form = partial ? BodyRest::Form::Partial : BodyRest::Form::Definite;
+                rest.partLeft = length - held;
+                int inflateRc = 0;
+                uint64_t consumed = 0;
+                if (inflateContents(pr, ir, rest, &inflateRc, &consumed)) {
+                    if (inflateRc != 0)
+                        return inflateRc;
+                    offset += held + consumed;
+                    continuation = false;
+                    continue;
+                }
+            }
         } else {
             if (pr.tag >= 60)
                 print("Tag(%d): Private or Experimental Values\n", pr.tag);

@@ -10,6 +10,8 @@
 #include "engine/packet_octets.h"
 #include "run/records.h"
 
+struct BodyRest;
+
 #if defined(__GNUC__)
 #define VEVODA_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
@@ -122,6 +124,17 @@ class CLYNPGPMap {
                        size_t* count);
     int do_C2X_x2c(char c);
     int dyn_filetype(PacketRecord& pr, InputRecord& ir);
+
+    // Compressed contents (OPT_INFLATE). The reader of the decompressed data of one level.
+    int get_INFLATE(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
+    // Called after the formatter of a compressed packet whose held octets are in `data`:
+    // maps its decompressed packets between a start and an end line and reads the rest of its
+    // body (`rest`). False when it did not (the option is off, the algorithm unknown, too
+    // deep): the packet is then framed as it always is. When true, `consumed` is the number of
+    // input octets read beyond the held ones, and `rc` is 0 or the result of a failed read of
+    // the input (reported), with which mapMsg returns.
+    bool inflateContents(PacketRecord& pr, InputRecord& ir, const BodyRest& rest, int* rc,
+                         uint64_t* consumed);
 
   protected:
     CLYNPGPMap() = default;

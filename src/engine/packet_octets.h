@@ -36,6 +36,25 @@ inline uint64_t heldFrom(const PacketRecord& pr, uint64_t at, uint64_t n) {
     return n < pr.size - at ? n : pr.size - at;
 }
 
+// A new-format length field from its first octet: how many octets follow it (0, 1 or 4; 0 for
+// a partial body length), and whether it is a partial body length.
+inline unsigned newLengthFollowing(uint8_t first, bool* partial) {
+    *partial = first >= 224 && first < 255;
+    return first < 192 || *partial ? 0 : first < 224 ? 1 : 4;
+}
+// The length that a new-format length field codes: its first octet and the octets that follow
+// (newLengthFollowing of them).
+inline uint32_t newLengthValue(uint8_t first, const uint8_t* following) {
+    if (first < 192)
+        return first;
+    if (first < 224)
+        return ((first - 192u) << 8) + following[0] + 192u;
+    if (first == 255)
+        return (uint32_t{following[0]} << 24) | (uint32_t{following[1]} << 16) |
+               (uint32_t{following[2]} << 8) | following[3];
+    return 1u << (first & 0x1F);
+}
+
 // The one-, two- or five-octet length at `at`, coded as packet lengths are (user attribute
 // sub-packets and signature subpackets use it). False for a partial-length code (224 to
 // 254), which those never allow.

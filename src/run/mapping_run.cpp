@@ -162,6 +162,11 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
         break;
     }
 
+    // A corrupt stream inside a compressed packet, or an error in the map of its contents,
+    // ends the run with an error even where the outer map went on.
+    if (end == RunEnd::Clean && records.inflateLevels.faults != 0)
+        end = RunEnd::MapError;
+
     mapper.print("closing file\n");
     int closeRc = ir.file == request.input ? 0 : fclose(ir.file);
     ir.file = nullptr;

@@ -37,7 +37,8 @@ struct RunHooks {
 enum class RunEnd {
     Clean,      // the input, or the armored message, ended where a packet could start
     NotStarted, // the path was refused, the type not detected, or the file did not open
-    MapError,   // the map ended on an error ("mapMsg returned rc=" or "unexpected read ...")
+    MapError,   // the map ended on an error ("mapMsg returned rc=" or "unexpected read ..."),
+                // or a compressed stream or the map of its contents failed (OPT_INFLATE)
 };
 
 RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunHooks& hooks);

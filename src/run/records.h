@@ -11,6 +11,8 @@
 class CLYNPGPMap;
 struct PacketRecord;
 struct InputRecord;
+struct InflateLevel;
+class InflateLevels;
 
 // Buffer sizes: fixed, allocated once per run and zero-filled.
 constexpr size_t PACKET_BUFFER_SIZE = 20080; // at most MAX_PACKET_DATA body octets + spare
@@ -101,6 +103,7 @@ struct PacketRecord {
     uint8_t hostFlags;
     int32_t allocStatus;
     uint32_t notices; // NOTICE_* bits, gathered over the whole run
+    InflateLevels* inflateLevels; // the decompressors of OPT_INFLATE, one per depth
 };
 
 // Without OPT_MODERN, remembers that the file holds something the option would map.
@@ -133,6 +136,7 @@ struct InputRecord {
     uint8_t held[DETECT_SAMPLE_SIZE];
     uint32_t heldPos;
     uint32_t heldLeft;
+    InflateLevel* inflate; // set on the input of a compressed packet's contents, else null
 };
 
 constexpr uint32_t CRC24_INIT = 0xB704CE;

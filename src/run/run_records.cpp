@@ -15,6 +15,7 @@ RunRecords::RunRecords()
       b64Buffer_(allocateZeroed(DECODE_BUFFER_SIZE)) {
     packet.data = packetBuffer_.get();
     packet.last = packet.data;
+    packet.inflateLevels = &inflateLevels;
     if (!packet.data)
         packet.allocStatus = ALLOC_FAILED;
     input.buffer = inputBuffer_.get();

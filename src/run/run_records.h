@@ -1,8 +1,9 @@
-// Owns a run's PacketRecord and InputRecord and their four heap buffers.
+// Owns a run's PacketRecord and InputRecord, their four heap buffers and the decompressors.
 #pragma once
 
 #include <memory>
 
+#include "engine/inflate_contents.h"
 #include "run/records.h"
 
 class RunRecords {
@@ -16,6 +17,7 @@ class RunRecords {
 
     PacketRecord packet{};
     InputRecord input{};
+    InflateLevels inflateLevels; // the decompressors of compressed contents, made on first use
 
   private:
     std::unique_ptr<uint8_t[]> packetBuffer_;

@@ -1,5 +1,6 @@
 // Replays every saved regression input (and every golden input and fixture) under each file
-// type, and checks that each regression input's map reaches the line its README row names.
+// type, also with compressed contents mapped, and checks that each regression input's map
+// reaches the line its README row names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,3 +133,21 @@ TEST(Regressions, EverySavedInputMapsUnderEveryFileTypeAndOption) {
 }
 
 } // namespace
+
+// The same inputs with the contents of compressed packets mapped (--inflate), under every file
+// type and one option set (dump all, all tags, every trace): the regression inputs as saved.
+TEST(Regressions, EverySavedInputMapsWithCompressedContents) {
+    for (const auto& path : inputsUnder(REGRESSIONS)) {
+        std::vector<uint8_t> bytes = readAll(path);
+        for (int type = 0; type < 4; ++type)
+            mapFuzzInput(bytes.data(), bytes.size(), type, true);
+    }
+    for (const char* dir : {VEVODA_TESTS_DIR "/golden", VEVODA_TESTS_DIR "/fixtures"}) {
+        for (const auto& path : inputsUnder(dir)) {
+            std::vector<uint8_t> bytes = readAll(path);
+            bytes.insert(bytes.begin(), 0x3E);
+            for (int type = 0; type < 4; ++type)
+                EXPECT_GT(mapFuzzInput(bytes.data(), bytes.size(), type, true), 0u) << path;
+        }
+    }
+}
