@@ -6,7 +6,7 @@
 # compressed message. Output of every tool goes to /dev/null.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh cmake ninja-build g++ zlib1g-dev libbz2-dev gnupg pgpdump hyperfine time python3
+scripts/deps.sh cmake ninja-build g++ zlib1g-dev libbz2-dev pkg-config nettle-dev gnupg pgpdump hyperfine time python3
 inputs=build/bench-inputs
 bench/make_inputs.sh "$inputs" >/dev/null
 map=build/release/src/cli/vevoda-map

@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build zlib1g-dev libbz2-dev
+scripts/deps.sh clang libclang-rt-14-dev cmake ninja-build zlib1g-dev libbz2-dev pkg-config nettle-dev
 CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEVODA_BUILD_FUZZ=ON -DVEVODA_BUILD_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
@@ -14,8 +14,9 @@ seeds=build/fuzz-seeds
 rm -rf "$seeds" && mkdir -p "$seeds"
 # Seed inputs: the first octet chooses the options. The regression inputs already start with
 # theirs and go in as they are; the golden inputs and fixtures are given option 0x04 (all tags
-# dumped). The decompression bomb is left out: mutations of it could pass the 10 s limit by
-# decompressing gigabytes, which says nothing about the code.
+# dumped), and once more 0x44 (the same with the newer formats of --modern). The decompression
+# bomb is left out: mutations of it could pass the 10 s limit by decompressing gigabytes, which
+# says nothing about the code.
 i=0
 for f in $(find tests/golden tests/fixtures tests/regressions -type f \
              ! -name '*.md' ! -name '*.txt' ! -name '*.cpp' ! -name '*.sh' ! -name '*.py' \
@@ -23,7 +24,8 @@ for f in $(find tests/golden tests/fixtures tests/regressions -type f \
   i=$((i + 1))
   case $f in
     tests/regressions/*) head -c 65536 "$f" > "$seeds/seed-$i" ;;
-    *) { printf '\004'; head -c 65536 "$f"; } > "$seeds/seed-$i" ;;
+    *) { printf '\004'; head -c 65536 "$f"; } > "$seeds/seed-$i"
+       { printf '\104'; head -c 65536 "$f"; } > "$seeds/seed-$i-modern" ;;
   esac
 done
 

@@ -6,7 +6,7 @@
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/deps.sh cmake ninja-build g++ qt6-base-dev zlib1g-dev libbz2-dev xvfb openbox xdotool imagemagick
+scripts/deps.sh cmake ninja-build g++ qt6-base-dev zlib1g-dev libbz2-dev pkg-config nettle-dev xvfb openbox xdotool imagemagick
 cmake -S . -B build/screenshot -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEVODA_BUILD_UI=ON \
   -DVEVODA_BUILD_TESTS=OFF >/dev/null
 cmake --build build/screenshot --target vevoda >/dev/null

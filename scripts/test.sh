@@ -3,9 +3,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
-# The fonts are the results view's stand-ins for its Windows faces (see the README).
+# The fonts are the results view's stand-ins for its Windows faces (see the README); Nettle
+# hashes the key fingerprints.
 scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev zlib1g-dev \
-  libbz2-dev librsvg2-bin fonts-liberation fonts-dejavu-core
+  libbz2-dev pkg-config nettle-dev librsvg2-bin fonts-liberation fonts-dejavu-core
 jobs=$(nproc)
 
 # Both builds include the Qt dialog; its tests run without a screen (offscreen platform).

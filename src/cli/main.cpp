@@ -95,9 +95,14 @@ int main(int argc, char** argv) {
         sink.flush();
         fprintf(stderr, "vevoda-map: %s\n", text);
     };
+    // Said once, after every map, however many files held the newer formats.
+    bool newerFormats = false;
+    hooks.newerFormatsSeen = [&newerFormats] { newerFormats = true; };
     int status = 0;
     for (const std::string& file : options.files)
         status = std::max(status, mapFile(file, options.request, sink, hooks));
     sink.flush();
+    if (newerFormats)
+        fprintf(stderr, "vevoda-map: %s\n", NEWER_FORMATS_NOTICE);
     return status;
 }

@@ -78,6 +78,7 @@ class CLYNPGPMap {
     void formatCompressAlgorithm(PacketRecord& pr);
     void formatSignatureType(PacketRecord& pr);
     void formatSubpacketType(PacketRecord& pr);
+    void formatAeadAlgorithm(uint32_t id);
     void readMpiLength(PacketRecord& pr);
     void checkMpiLeftmostByte(uint32_t bits, uint8_t leftmost);
     // One MPI length line: reads the MPI's length at `index`, prints FORMAT (formatters/
@@ -102,6 +103,19 @@ class CLYNPGPMap {
     int formatSignatureV4(PacketRecord& pr);
     int formatSubpackets(PacketRecord& pr);
     void formatSignatureMpis(PacketRecord& pr);
+
+    // The newer formats (OPT_MODERN): elliptic-curve and fixed-size key material, fingerprints.
+    // Each advances `index` past what it maps; a field that runs past the held octets is shown
+    // as it claims, so the caller's end check reports the overflow.
+    int formatNewerKeyMaterial(PacketRecord& pr);
+    bool formatCurveOid(PacketRecord& pr);
+    void formatEcPoint(PacketRecord& pr, bool ephemeral);
+    void formatKdfParameters(PacketRecord& pr);
+    void formatFixedField(PacketRecord& pr, const char* label, uint32_t n);
+    int formatPlainSecretMaterial(PacketRecord& pr);
+    void formatKeyFingerprint(PacketRecord& pr, uint64_t publicAt, uint64_t publicEnd);
+    bool formatNewerSignature(PacketRecord& pr);
+    bool formatNewerSessionKey(PacketRecord& pr);
 
     // Input: file access and the three readers.
     int do_read(PacketRecord& pr, InputRecord& ir, size_t* count);
@@ -152,6 +166,9 @@ class CLYNPGPMap {
     ReadPoll* readPoll = nullptr;
     uint64_t readOctets = 0;
 };
+
+// Public-key algorithms that only the newer formats map: 18, 19, 22 and 25 to 28.
+bool isNewerPublicAlgorithm(uint32_t id);
 
 // Tags 0 to 19 to formatter slots; calls through it dispatch virtually.
 using Formatter = int (CLYNPGPMap::*)(PacketRecord& pr);

@@ -8,8 +8,11 @@ int CLYNPGPMap::formatReservedTag0(PacketRecord& pr) {
     return 0;
 }
 
+// Tags 20 (LibrePGP's OCB encrypted data) and 21 (padding) are what the newer formats map.
 int CLYNPGPMap::formatNoFormatter(PacketRecord& pr) {
     print("Tag(%d): No assigned formatter\n", pr.tag);
+    if (pr.tag == 20 || pr.tag == 21)
+        noteNewerFormat(pr);
     if (pr.tagSelection & TAG_ALL_SELECTED)
         dumpData(pr, pr.data, pr.size);
     return 0;

@@ -1,6 +1,8 @@
 // Formatters of the key packets: public keys and subkeys (tags 6, 14), secret keys and subkeys
 // (tags 5, 7), and the public-key part they share. Secret MPIs are walked only for version 3
-// RSA keys; the others are named, not mapped.
+// RSA keys; the others are named, not mapped. With the newer formats on (OPT_MODERN), the
+// elliptic-curve and fixed-size algorithms are walked too, every key shows its fingerprint and
+// key ID, and the secret values of unprotected keys are mapped.
 #include "engine/mapper.h"
 #include "formatters/algorithms.h"
 #include "formatters/mpi_formats.h"
@@ -10,6 +12,17 @@ namespace {
 constexpr uint32_t USAGE_NOT_ENCRYPTED = 0;
 constexpr uint32_t USAGE_S2K_SHA1 = 254;
 constexpr uint32_t USAGE_S2K_CHECKSUM = 255;
+
+bool modern(const PacketRecord& pr) {
+    return pr.options & OPT_MODERN;
+}
+
+// Whether the key's version and algorithm have a fingerprint this map computes.
+bool hasFingerprint(const PacketRecord& pr) {
+    if (pr.version == 2 || pr.version == 3)
+        return isRsa(pr.pubAlgorithm);
+    return pr.version == 4;
+}
 
 } // namespace
 
@@ -21,6 +34,9 @@ int CLYNPGPMap::formatPublicKey(PacketRecord& pr) {
     if (formatPublicKeyPart(pr) != 0)
         ErrMsgRet(1, "error formatting public key");
 
+    // The whole body of a public key is its public part.
+    if (modern(pr) && hasFingerprint(pr))
+        formatKeyFingerprint(pr, 0, pr.length);
     endCheck(pr);
     return 0;
 }
@@ -31,6 +47,8 @@ int CLYNPGPMap::formatPublicKeyPart(PacketRecord& pr) {
         return formatPublicKeyV3(pr);
     if (pr.version == 4)
         return formatPublicKeyV4(pr);
+    if (pr.version == 5 || pr.version == 6)
+        noteNewerFormat(pr);
     return ErrMsgRet(1, "*** Warning: version error");
 }
 
@@ -84,6 +102,8 @@ int CLYNPGPMap::formatPublicKeyV4(PacketRecord& pr) {
         mpiLine<MPI_FMT_PUBLIC_VALUE>(pr);
         return 0;
     }
+    if (modern(pr) && isNewerPublicAlgorithm(pr.pubAlgorithm))
+        return formatNewerKeyMaterial(pr);
     print("Unknown algorithm, cannot compute MPIs\n");
     return -1;
 }
@@ -94,8 +114,15 @@ int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
 
     pr.index = 0;
     print("Part 1: Public Key\n");
-    if (formatPublicKeyPart(pr) != 0)
+    const bool walked = formatPublicKeyPart(pr) == 0;
+    if (!walked)
         ErrMsgRet(1, "error formatting public key portion");
+    if (modern(pr) && (pr.version == 2 || pr.version == 3 || pr.version == 4)) {
+        if (walked && hasFingerprint(pr))
+            formatKeyFingerprint(pr, 0, pr.index);
+        else
+            print("Fingerprint not computed: the public key part could not be walked\n");
+    }
 
     // Part 2 starts wherever the public part stopped, even after a failure.
     print("Part 2: Secret Key - start at +%zu\n", size_t{pr.index});
@@ -103,6 +130,15 @@ int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
     print("Secret Key string-to-key usage: %u\n", usage);
     pr.index += 1;
 
+    if (usage == USAGE_NOT_ENCRYPTED && modern(pr)) {
+        print("Secret Key not encrypted\n");
+        if (walked)
+            formatPlainSecretMaterial(pr);
+        else
+            print("Unknown algorithm, cannot compute MPIs\n");
+        endCheck(pr);
+        return 0;
+    }
     if (usage == USAGE_NOT_ENCRYPTED) {
         print("Secret Key not encrypted\n");
         print("Unencrypted MPIs follow (not mapped)\n");

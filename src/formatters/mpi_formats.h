@@ -46,3 +46,14 @@ inline constexpr char MPI_FMT_DSA_R[] =
     "(MPI) r length  0x%04hX %5u (bits)  0x%04hX %5u (bytes)  at +%zu\n";
 inline constexpr char MPI_FMT_DSA_S[] =
     "(MPI) s length  0x%04hX %5u (bits)  0x%04hX %5u (bytes)  at +%zu\n";
+
+// The newer formats: elliptic-curve points and secret values, the secret exponent of DSA and
+// Elgamal keys, and the ephemeral point of an ECDH session key.
+inline constexpr char MPI_FMT_EC_POINT[] =
+    "(MPI) public point     length  0x%04hX %5u (bits)  0x%04hX %5u (bytes)  at +%zu\n";
+inline constexpr char MPI_FMT_EC_SECRET[] =
+    "(MPI) secret scalar        length  0x%04hX %5u (bits)  0x%04hX %5u (bytes)  at +%zu\n";
+inline constexpr char MPI_FMT_SECRET_X[] =
+    "(MPI) secret exponent x    length  0x%04hX %5u (bits)  0x%04hX %5u (bytes)  at +%zu\n";
+inline constexpr char MPI_FMT_EPHEMERAL_POINT[] =
+    "(MPI) ephemeral point length  0x%04hX %5u (bits)  0x%04hX %5u (bytes)  at +%zu\n";

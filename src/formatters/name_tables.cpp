@@ -1,6 +1,7 @@
 // Names of algorithms, signature types and signature subpacket types. Each table lists
 // inclusive ranges of ids; an id in no range is "Unknown". Leading blanks of a name are part of
-// the printed line.
+// the printed line. With the newer formats on, the ids that RFC 9580 (and GnuPG's LibrePGP forms)
+// added are looked up first in their own tables; every other id keeps its name.
 #include <cstddef>
 
 #include "engine/mapper.h"
@@ -110,6 +111,42 @@ const NameRange SUBPACKET_TYPES[] = {
     {100, 110, "internal or user-defined", 0},
 };
 
+// The newer formats' additions.
+const NameRange MODERN_PUBLIC_ALGORITHMS[] = {
+    {18, 18, " ECDH", 0},    {19, 19, " ECDSA", 0},  {22, 22, " EdDSALegacy", 0},
+    {23, 24, "Reserved", 0}, {25, 25, " X25519", 0}, {26, 26, " X448", 0},
+    {27, 27, " Ed25519", 0}, {28, 28, " Ed448", 0},
+};
+
+const NameRange MODERN_SYMMETRIC_ALGORITHMS[] = {
+    {11, 11, " Camellia 128-bit", 16},
+    {12, 12, " Camellia 192-bit", 16},
+    {13, 13, " Camellia 256-bit", 16},
+    {253, 255, "Reserved", 0},
+};
+
+const NameRange MODERN_HASH_ALGORITHMS[] = {
+    {12, 12, " SHA3-256", 0},
+    {13, 13, "Reserved", 0},
+    {14, 14, " SHA3-512", 0},
+};
+
+const NameRange AEAD_ALGORITHMS[] = {
+    {1, 1, "  EAX", 0},
+    {2, 2, "  OCB", 0},
+    {3, 3, "  GCM", 0},
+    {100, 110, "Private/Experimental", 0},
+};
+
+const NameRange MODERN_SUBPACKET_TYPES[] = {
+    {33, 33, " issuer fingerprint", 0},
+    {34, 34, " preferred AEAD algorithms (LibrePGP)", 0},
+    {35, 35, " intended recipient fingerprint", 0},
+    {37, 37, " attested certifications", 0},
+    {38, 38, " key block", 0},
+    {39, 39, " preferred AEAD ciphersuites", 0},
+};
+
 const NameRange UNKNOWN = {0, 0, "Unknown", 0};
 
 template <size_t N> const NameRange& lookUp(const NameRange (&table)[N], uint32_t id) {
@@ -119,22 +156,37 @@ template <size_t N> const NameRange& lookUp(const NameRange (&table)[N], uint32_
     return UNKNOWN;
 }
 
+// The newer table's row when the option is on and it names the id, else the table of today.
+template <size_t M, size_t N>
+const NameRange& lookUp(const PacketRecord& pr, const NameRange (&modern)[M],
+                        const NameRange (&table)[N], uint32_t id) {
+    if (pr.options & OPT_MODERN) {
+        const NameRange& row = lookUp(modern, id);
+        if (&row != &UNKNOWN)
+            return row;
+    }
+    return lookUp(table, id);
+}
+
 } // namespace
 
 void CLYNPGPMap::formatPublicAlgorithm(PacketRecord& pr) {
     print("Public Algorithm(%d): %s\n", static_cast<int>(pr.pubAlgorithm),
-          lookUp(PUBLIC_ALGORITHMS, pr.pubAlgorithm).name);
+          lookUp(pr, MODERN_PUBLIC_ALGORITHMS, PUBLIC_ALGORITHMS, pr.pubAlgorithm).name);
+    if (isNewerPublicAlgorithm(pr.pubAlgorithm))
+        noteNewerFormat(pr);
 }
 
 void CLYNPGPMap::formatSymmetricAlgorithm(PacketRecord& pr) {
-    const NameRange& row = lookUp(SYMMETRIC_ALGORITHMS, pr.symAlgorithm);
+    const NameRange& row =
+        lookUp(pr, MODERN_SYMMETRIC_ALGORITHMS, SYMMETRIC_ALGORITHMS, pr.symAlgorithm);
     pr.blockSize = row.blockSize;
     print("Symmetric Algorithm(%d): %s\n", static_cast<int>(pr.symAlgorithm), row.name);
 }
 
 void CLYNPGPMap::formatHashAlgorithm(PacketRecord& pr) {
     print("Hash Algorithm(%d): %s\n", static_cast<int>(pr.hashAlgorithm),
-          lookUp(HASH_ALGORITHMS, pr.hashAlgorithm).name);
+          lookUp(pr, MODERN_HASH_ALGORITHMS, HASH_ALGORITHMS, pr.hashAlgorithm).name);
 }
 
 void CLYNPGPMap::formatCompressAlgorithm(PacketRecord& pr) {
@@ -148,9 +200,19 @@ void CLYNPGPMap::formatSignatureType(PacketRecord& pr) {
 
 void CLYNPGPMap::formatSubpacketType(PacketRecord& pr) {
     print("Sub-packet Type(%d): %s\n", static_cast<int>(pr.subpacketType),
-          lookUp(SUBPACKET_TYPES, pr.subpacketType).name);
+          lookUp(pr, MODERN_SUBPACKET_TYPES, SUBPACKET_TYPES, pr.subpacketType).name);
     if (pr.critical == 1)
         print(" - (critical)\n");
     else
         print("\n");
+    if (&lookUp(MODERN_SUBPACKET_TYPES, pr.subpacketType) != &UNKNOWN)
+        noteNewerFormat(pr);
+}
+
+void CLYNPGPMap::formatAeadAlgorithm(uint32_t id) {
+    print("AEAD Algorithm(%d): %s\n", static_cast<int>(id), lookUp(AEAD_ALGORITHMS, id).name);
+}
+
+bool isNewerPublicAlgorithm(uint32_t id) {
+    return id == 18 || id == 19 || id == 22 || (id >= 25 && id <= 28);
 }

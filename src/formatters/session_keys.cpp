@@ -7,8 +7,11 @@
 int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     packetTitle(pr, 1, "Public-Key Encrypted Session Key Packet");
     formatVersion(pr, 0);
-    if (pr.version != 3)
+    if (pr.version != 3) {
+        if (pr.version == 6)
+            noteNewerFormat(pr);
         return ErrMsgRet(1, "*** Warning: version error");
+    }
 
     readKeyId(pr, 1);
     formatKeyId(pr);
@@ -21,6 +24,7 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     } else if (isElgamal(pr.pubAlgorithm)) {
         mpiLine<MPI_FMT_ELGAMAL_GK, uint32_t>(pr);
         mpiLine<MPI_FMT_ELGAMAL_MYK, uint32_t>(pr);
+    } else if ((pr.options & OPT_MODERN) && formatNewerSessionKey(pr)) {
     } else {
         print("Unknown algorithm, cannot compute MPIs\n");
     }
@@ -32,8 +36,11 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
 int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
     packetTitle(pr, 3, "Symmetric-Key Encrypted Session Key Packet");
     formatVersion(pr, 0);
-    if (pr.version != 4)
+    if (pr.version != 4) {
+        if (pr.version == 5 || pr.version == 6)
+            noteNewerFormat(pr);
         return ErrMsgRet(1, "*** Warning: version error");
+    }
 
     pr.symAlgorithm = octetAt(pr, 1);
     formatSymmetricAlgorithm(pr);
@@ -57,6 +64,8 @@ int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
     packetTitle(pr, 4, "One-Pass Signature Packet");
     formatVersion(pr, 0);
     if (pr.version != 3) {
+        if (pr.version == 6)
+            noteNewerFormat(pr);
         ErrMsgRet(1, "*** Warning: version error");
         return 0;
     }

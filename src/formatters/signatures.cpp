@@ -18,6 +18,8 @@ int CLYNPGPMap::formatSignature(PacketRecord& pr) {
         return formatSignatureV3(pr);
     if (pr.version == 4)
         return formatSignatureV4(pr);
+    if (pr.version == 5 || pr.version == 6)
+        noteNewerFormat(pr);
     return ErrMsgRet(1, "*** Warning: version error");
 }
 
@@ -82,13 +84,14 @@ int CLYNPGPMap::formatSignatureV4(PacketRecord& pr) {
 }
 
 // RSA has one MPI; DSA has r and s, whose first value octets are checked against their bit
-// counts.
+// counts. The newer formats add the elliptic-curve signatures.
 void CLYNPGPMap::formatSignatureMpis(PacketRecord& pr) {
     if (isRsa(pr.pubAlgorithm)) {
         mpiLine<MPI_FMT_RSA_SIGNATURE, uint32_t>(pr);
     } else if (isDsa(pr.pubAlgorithm)) {
         mpiLine<MPI_FMT_DSA_R>(pr, true);
         mpiLine<MPI_FMT_DSA_S>(pr, true);
+    } else if ((pr.options & OPT_MODERN) && formatNewerSignature(pr)) {
     } else {
         print("Unknown algorithm, cannot compute MPIs\n");
     }

@@ -6,6 +6,7 @@
 // a subpacket may run past its area into the rest of the packet; only octets that the packet
 // holds are printed, and fixed-size fields read missing octets as 0.
 #include "engine/mapper.h"
+#include "formatters/newer_subpackets.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ void listPreferences(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint64_t held
 void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
     const uint64_t held = heldFrom(pr, at, n);
     const uint8_t d1 = octetAt(pr, at);
+    const bool modern = pr.options & OPT_MODERN;
+    if (modern && interpretNewerSubpacket(m, pr, at, n))
+        return;
     switch (pr.subpacketType) {
     case SIG_CREATION_TIME:
         if (!(pr.frameFlags & FRAME_IN_HASHED_AREA))
@@ -121,6 +125,8 @@ void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
         for (const KeyFlag& flag : KEY_FLAGS_SHOWN)
             if (d1 & flag.bit)
                 m.print("%s", flag.text);
+        if (modern)
+            printNewerKeyFlags(m, pr, at, n);
         break;
     case FEATURES:
         if (n == 0)
@@ -128,6 +134,8 @@ void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
         printHexLine(m, pr, at, held);
         if (d1 & 0x01)
             m.print("0x01 Modification Detection (packets 18 and 19)\n");
+        if (modern)
+            printNewerFeatures(m, d1);
         break;
     default:
         printHexLine(m, pr, at, held);

@@ -11,6 +11,10 @@
 const char* const PATH_TOO_LONG_MESSAGE =
     "Path stored in Filename FIles is too Long It must be less than or equal to 260 characters";
 
+const char* const NEWER_FORMATS_NOTICE =
+    "the input holds newer OpenPGP formats (RFC 9580 or LibrePGP) that this map does not show; "
+    "--modern maps them";
+
 namespace {
 
 // Characters of a UTF-8 path as the dialog's edit box counts them: UTF-16 units, so a
@@ -222,6 +226,8 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
     memset(ir.buffer, 0, INPUT_BUFFER_SIZE);
     memset(ir.decoded, 0, DECODE_BUFFER_SIZE);
     memset(ir.p_b64_buf, 0, DECODE_BUFFER_SIZE);
+    if ((pr.notices & NOTICE_NEWER_FORMATS) && hooks.newerFormatsSeen)
+        hooks.newerFormatsSeen();
     if (stopped)
         return reportStop(mapper, gate, request.outputLimit, size);
     return end;

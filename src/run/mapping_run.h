@@ -34,6 +34,9 @@ struct RunHooks {
     std::function<void()> applyColourScheme;      // before any output
     std::function<void()> storeSettings;          // once the file has opened
     std::function<void(const char*)> showMessage; // a message box
+    // Once, at the end of a run without `modern`, when the file held what that option maps; the
+    // map itself is the same either way.
+    std::function<void()> newerFormatsSeen;
 };
 
 enum class RunEnd {
@@ -48,3 +51,5 @@ enum class RunEnd {
 RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunHooks& hooks);
 
 extern const char* const PATH_TOO_LONG_MESSAGE;
+// What the front ends say outside the map when the newer formats were seen without the option.
+extern const char* const NEWER_FORMATS_NOTICE;

@@ -46,6 +46,9 @@ constexpr uint32_t OPT_DUMP_ALL = 0x20;
 constexpr uint32_t OPT_MODERN = 0x40;  // RFC 9580 names and formats: ECC, fingerprints, v5/v6
 constexpr uint32_t OPT_INFLATE = 0x80; // the packets inside compressed data
 
+// PacketRecord::notices: what the run tells the user once, outside the map.
+constexpr uint32_t NOTICE_NEWER_FORMATS = 0x01; // the file holds what OPT_MODERN would map
+
 // PacketRecord::frameFlags: armor reader state and per-packet framing state.
 constexpr uint8_t pgp_begin = 0x01;
 constexpr uint8_t in_b64 = 0x02;
@@ -99,8 +102,15 @@ struct PacketRecord {
     uint32_t options;
     uint8_t hostFlags;
     int32_t allocStatus;
+    uint32_t notices; // NOTICE_* bits, gathered over the whole run
     InflateLevels* inflateLevels; // the decompressors of OPT_INFLATE, one per depth
 };
+
+// Without OPT_MODERN, remembers that the file holds something the option would map.
+inline void noteNewerFormat(PacketRecord& pr) {
+    if (!(pr.options & OPT_MODERN))
+        pr.notices |= NOTICE_NEWER_FORMATS;
+}
 
 struct InputRecord {
     Reader reader;

@@ -25,6 +25,11 @@ int32_t radioIndex(uint32_t stored) {
 // "WindowPlacement": x, y, width and height as four 32-bit little-endian numbers.
 constexpr uint32_t PLACE_SIZE = 16;
 
+// An opt-in option: 1 is on; 0, and like "HostOption" any value outside its range, is off.
+bool onOffOption(uint32_t stored) {
+    return stored == 1;
+}
+
 } // namespace
 
 WindowPlace loadWindowPlace() {
@@ -96,6 +101,8 @@ DialogSettings loadSettings(RegistryStore& store) {
     s.debugMask = static_cast<int32_t>(
         loadDword(reg, u"DebugOption", static_cast<uint32_t>(DEFAULTS.debugMask)));
     s.selectedTags = loadDword(reg, u"SelectedTags", DEFAULTS.selectedTags);
+    s.modern = onOffOption(loadDword(reg, u"ModernOption", DEFAULTS.modern ? 1 : 0));
+    s.inflate = onOffOption(loadDword(reg, u"InflateOption", DEFAULTS.inflate ? 1 : 0));
     return s;
 }
 
@@ -115,6 +122,8 @@ void storeSettings(const DialogSettings& settings, RegistryStore& store) {
     dword(u"DataOption", static_cast<uint32_t>(settings.dumpIndex) + 1);
     dword(u"DebugOption", static_cast<uint32_t>(settings.debugMask));
     dword(u"SelectedTags", settings.selectedTags);
+    dword(u"ModernOption", settings.modern ? 1 : 0);
+    dword(u"InflateOption", settings.inflate ? 1 : 0);
 }
 
 std::string takeSettingsProblem() {

@@ -1,5 +1,5 @@
 // The user's last choices, kept from one start of the program to the next: six values under
-// the current user's key "SOFTWARE\LYN\VEVoda".
+// the current user's key "SOFTWARE\LYN\VEVoda", and two opt-in options beside them.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,8 @@ struct DialogSettings {
     int32_t debugMask = 3;     // "DebugOption": 1 PGP Headers, 2 Processing, 4 I/O
     int32_t hostOption = 1;    // "HostOption": 0 to 3, shown by no control, stored back
     uint32_t selectedTags = tagBoxBit(13); // "SelectedTags": the selected-tag set
+    bool modern = false;                   // "ModernOption": 1 maps the newer formats (RFC 9580)
+    bool inflate = false;                  // "InflateOption": 1 maps the packets in compressed data
 };
 
 // Where the window stood and how large it was when it last closed: "WindowPlacement", stored
@@ -31,8 +33,8 @@ struct WindowPlace {
 
 constexpr size_t MAX_STORED_PATH = 259; // characters, without the terminating NUL
 
-// Reads the six values; a missing key, a missing or mistyped value gives that value's
-// default, and the defaults are those of a default-constructed DialogSettings. Never fails.
+// Reads the six values and the two options; a missing key, a missing or mistyped value gives that
+// value's default, and the defaults are those of a default-constructed DialogSettings. Never fails.
 DialogSettings loadSettings();
 DialogSettings loadSettings(RegistryStore& store);
 
@@ -42,8 +44,8 @@ WindowPlace loadWindowPlace(RegistryStore& store);
 void storeWindowPlace(const WindowPlace& place);
 void storeWindowPlace(const WindowPlace& place, RegistryStore& store);
 
-// Writes the six values, each on its own; a failed write is ignored and does not stop the
-// others.
+// Writes the six values and the two options, each on its own; a failed write is ignored and does
+// not stop the others.
 void storeSettings(const DialogSettings& settings);
 void storeSettings(const DialogSettings& settings, RegistryStore& store);
 

@@ -24,6 +24,10 @@ void RunWorker::body(RunRequest request, DialogSettings settings) {
         std::lock_guard<std::mutex> lock(mutex_);
         messages_.emplace_back(text);
     };
+    hooks.newerFormatsSeen = [this] {
+        std::lock_guard<std::mutex> lock(mutex_);
+        newerSeen_ = true;
+    };
     RunEnd end = runMapping(request, *this, hooks);
     std::lock_guard<std::mutex> lock(mutex_);
     end_ = end;
@@ -58,6 +62,7 @@ void RunWorker::take(Taken& out) {
         out.messages.clear();
         out.messages.swap(messages_);
         out.opened = opened_;
+        out.newerSeen = newerSeen_;
         out.ended = ended_;
     }
     taken_.notify_all();

@@ -34,6 +34,7 @@ class RunWorker final : public OutputSink, public RunControl {
         std::string text;
         std::vector<std::string> messages;
         bool opened = false; // the file has opened and the settings were stored
+        bool newerSeen = false; // the input holds formats that the newer-formats option maps
         bool ended = false;
     };
     void take(Taken& out);
@@ -66,6 +67,7 @@ class RunWorker final : public OutputSink, public RunControl {
     std::string text_;
     std::vector<std::string> messages_;
     bool opened_ = false;
+    bool newerSeen_ = false;
     bool ended_ = false;
     std::atomic<bool> cancel_{false};
     std::atomic<uint64_t> done_{0};

@@ -38,6 +38,9 @@
 
 namespace {
 
+// Beside the results label after a run that met what "Newer OpenPGP (RFC 9580)" maps.
+const char* const NEWER_NOTICE = "Newer formats seen: \"Newer OpenPGP\" maps them";
+
 void place(QWidget* control, int id, const char* name, const QRect& where) {
     control->setObjectName(QString::fromLatin1(name));
     control->setProperty("controlId", id);
@@ -192,6 +195,12 @@ void CVEVOdaDlg::createControls() {
     connect(browseButton_, &QPushButton::clicked, this, &CVEVOdaDlg::onBrowse);
 
     staticText(this, "resultsLabel", "Results:", u.rect(9, 179, 27, 8));
+    // The opt-in options sit on the results label's row, right-aligned with the view.
+    modernBox_ =
+        checkBox(this, 1070, "modernBox", "Newer OpenPGP (RFC 9580)", u.rect(240, 177, 108, 10));
+    inflateBox_ =
+        checkBox(this, 1071, "inflateBox", "Map compressed contents", u.rect(350, 177, 102, 10));
+    newerNotice_ = staticText(this, "newerNotice", "", u.rect(40, 179, 196, 8));
     view_ = new CQORRichEdit(this);
     place(view_, 1013, "resultsView", u.rect(7, 188, 445, 203));
     separator_ = new QFrame(this);
@@ -254,6 +263,8 @@ void CVEVOdaDlg::initDialog() {
 
     pathEdit_->setText(QString::fromStdU16String(options_.path));
     showDebugMask();
+    modernBox_->setChecked(options_.modern);
+    inflateBox_->setChecked(options_.inflate);
 
     // The window's system menu has no counterpart here: "&About VEVOda..." is on the
     // dialog's own context menu and on F1.
@@ -302,6 +313,8 @@ void CVEVOdaDlg::setUpToolTips() {
     tip.addTool(dumpButtons_[0], "Dump First 2048 Bytes of the Data");
     tip.addTool(dumpButtons_[1], "Dump only the first 256 Bytes of the Data");
     tip.addTool(dumpButtons_[2], "Dump All of the Data");
+    tip.addTool(modernBox_, "Map elliptic-curve keys, fingerprints and the newer packets");
+    tip.addTool(inflateBox_, "Map the packets inside compressed data");
     tip.activate(true);
 }
 
@@ -355,6 +368,8 @@ void CVEVOdaDlg::onProcess() {
     request.debugIo = debugIo_->isChecked();
     request.debugHeaders = debugHeaders_->isChecked();
     request.debugProcessing = debugProcessing_->isChecked();
+    request.modern = modernBox_->isChecked();
+    request.inflate = inflateBox_->isChecked();
     uint32_t tagSet = 0;
     tags_->gatherSet(&tagSet);
     request.tagSet = tagSet;
@@ -365,9 +380,12 @@ void CVEVOdaDlg::onProcess() {
     runSettings_ = options_;
     runSettings_.path = pathEdit_->text().toStdU16String();
     runSettings_.selectedTags = tagSet;
+    runSettings_.modern = request.modern;
+    runSettings_.inflate = request.inflate;
     runPath_ = request.path;
     mappedPath_ = pathEdit_->text();
 
+    newerNotice_->clear();
     view_->applyRunColours();
     // The map goes into the view in large pieces as the run writes it.
     view_->beginBatch();
@@ -399,8 +417,12 @@ void CVEVOdaDlg::pollRun() {
     if (taken_.opened) {
         options_.path = runSettings_.path;
         options_.selectedTags = runSettings_.selectedTags;
+        options_.modern = runSettings_.modern;
+        options_.inflate = runSettings_.inflate;
         tellSettingsProblem(this);
     }
+    if (taken_.newerSeen)
+        newerNotice_->setText(QString::fromLatin1(NEWER_NOTICE));
     for (const std::string& message : taken_.messages)
         showMessageBox(this, QString::fromUtf8(message.c_str()), BoxIcon::Exclamation, true);
     if (worker_->cancelling())

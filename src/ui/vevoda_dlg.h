@@ -17,6 +17,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -115,6 +116,9 @@ class CVEVOdaDlg : public QDialog {
     QCheckBox* debugHeaders_;
     QCheckBox* debugProcessing_;
     QCheckBox* debugIo_;
+    QCheckBox* modernBox_;  // "ModernOption"
+    QCheckBox* inflateBox_; // "InflateOption"
+    QLabel* newerNotice_;   // says when a run without "ModernOption" met the newer formats
     QLineEdit* pathEdit_;
     QPushButton* browseButton_;
     CQORRichEdit* view_;

@@ -13,6 +13,9 @@
 namespace {
 
 const std::string TEXT = std::string(VEVODA_TESTS_DIR) + "/fixtures/text/";
+// Said on stderr once, after the maps, when a run without --modern met what that option maps.
+const std::string NEWER_NOTICE = "vevoda-map: the input holds newer OpenPGP formats (RFC 9580 or "
+                                 "LibrePGP) that this map does not show; --modern maps them\n";
 const std::string GOLDEN = std::string(VEVODA_TESTS_DIR) + "/golden/";
 
 struct Outcome {
@@ -127,6 +130,7 @@ TEST(CliInput, EveryWayOfReadingGivesTheRegularFileMap) {
             "O='" + std::string(input.options) + "'\nI='" + path + "'\nT='" + scratch + "'\n";
         Outcome file = sh(vars + "\"$M\" $O \"$I\"");
         ASSERT_FALSE(file.out.empty()) << input.name;
+        EXPECT_TRUE(file.err.empty() || file.err == NEWER_NOTICE) << input.name << file.err;
         for (const Way& way : WAYS) {
             Outcome o = sh(vars + way.script);
             std::string shown = way.shown;
@@ -140,7 +144,7 @@ TEST(CliInput, EveryWayOfReadingGivesTheRegularFileMap) {
             }
             EXPECT_EQ(o.out, renamedMap(file.out, path, shown)) << input.name << " " << way.name;
             EXPECT_EQ(o.status, file.status) << input.name << " " << way.name;
-            EXPECT_EQ(o.err, "") << input.name << " " << way.name;
+            EXPECT_EQ(o.err, file.err) << input.name << " " << way.name;
         }
     }
 }
@@ -159,9 +163,16 @@ TEST(CliInput, SeveralFilesAreMappedInTurnAndTheHighestStatusWins) {
 
     Outcome all = sh("\"$M\" " + key + " " + missing + " " + folder + " " + sig);
     EXPECT_EQ(all.out, keyMap.out + missingMap.out + sigMap.out);
+    // Both the key and the signature hold subpacket 33: the notice comes once, after the maps.
     EXPECT_EQ(all.err, "vevoda-map: " + missing + ": No such file or directory\n" +
-                           "vevoda-map: " + folder + ": Is a directory\n");
+                           "vevoda-map: " + folder + ": Is a directory\n" + NEWER_NOTICE);
     EXPECT_EQ(all.status, 1);
+
+    // With --modern the maps change and nothing is left to say.
+    Outcome modern = sh("\"$M\" --modern " + key + " " + missing + " " + sig);
+    EXPECT_EQ(modern.err, "vevoda-map: " + missing + ": No such file or directory\n");
+    EXPECT_NE(modern.out.find("Fingerprint: 0x"), std::string::npos);
+    EXPECT_EQ(modern.status, 1);
 
     Outcome withCut = sh("\"$M\" " + cut + " " + missing + " " + key);
     EXPECT_EQ(withCut.out, cutMap.out + missingMap.out + keyMap.out);

@@ -1,5 +1,5 @@
-// The six stored settings: defaults, ranges, the mapping to the dialog's state, and values that
-// survive other processes, crashes and runs.
+// The six stored settings and the two opt-in options: defaults, ranges, the mapping to the dialog's
+// state, and values that survive other processes, crashes and runs.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -27,7 +27,7 @@ std::string readText(const std::string& path) {
 bool sameSettings(const DialogSettings& a, const DialogSettings& b) {
     return a.path == b.path && a.fileTypeIndex == b.fileTypeIndex && a.dumpIndex == b.dumpIndex &&
            a.debugMask == b.debugMask && a.hostOption == b.hostOption &&
-           a.selectedTags == b.selectedTags;
+           a.selectedTags == b.selectedTags && a.modern == b.modern && a.inflate == b.inflate;
 }
 
 class SettingsTest : public ConfigHomeTest {
@@ -49,6 +49,8 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndWritesNothing) {
     EXPECT_EQ(s.debugMask, 3);     // PGP Headers and Processing
     EXPECT_EQ(s.hostOption, 1);
     EXPECT_EQ(s.selectedTags, 0x1000u); // the Tag 13 box
+    EXPECT_FALSE(s.modern);
+    EXPECT_FALSE(s.inflate);
     EXPECT_TRUE(sameSettings(s, DialogSettings{}));
     struct stat st;
     EXPECT_NE(stat(storeFile().c_str(), &st), 0);
@@ -62,6 +64,7 @@ TEST_F(SettingsTest, StoresTheSixValuesUnderTheProgramsKey) {
     s.debugMask = 7;
     s.hostOption = 1;
     s.selectedTags = 0x01000004;
+    s.modern = true;
     storeSettings(s);
     EXPECT_EQ(readText(storeFile()), "Windows Registry Editor Version 5.00\n"
                                      "\n"
@@ -72,6 +75,8 @@ TEST_F(SettingsTest, StoresTheSixValuesUnderTheProgramsKey) {
                                      "\"DataOption\"=dword:00000003\n"
                                      "\"DebugOption\"=dword:00000007\n"
                                      "\"SelectedTags\"=dword:01000004\n"
+                                     "\"ModernOption\"=dword:00000001\n"
+                                     "\"InflateOption\"=dword:00000000\n"
                                      "\n");
     EXPECT_TRUE(sameSettings(loadSettings(), s));
 }
@@ -122,6 +127,55 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"debug_9_as_stored", u"DebugOption", 9, &DialogSettings::debugMask, 9},
         LoadCase{"debug_7_all", u"DebugOption", 7, &DialogSettings::debugMask, 7}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+// The opt-in options: 1 is on; 0, a value out of range, another type or no value is off.
+struct OptionCase {
+    const char* name;
+    uint32_t stored;
+    bool on;
+};
+
+class OnOffOptionTest : public SettingsTest, public testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OnOffOptionTest, LoadsOnOnlyForOne) {
+    const OptionCase& c = GetParam();
+    for (bool DialogSettings::*field : {&DialogSettings::modern, &DialogSettings::inflate}) {
+        const char16_t* name =
+            field == &DialogSettings::modern ? u"ModernOption" : u"InflateOption";
+        putDword(name, c.stored);
+        DialogSettings s = loadSettings();
+        EXPECT_EQ(s.*field, c.on);
+        DialogSettings expected; // the other values keep their own defaults
+        expected.*field = c.on;
+        EXPECT_TRUE(sameSettings(s, expected));
+        putDword(name, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OnOffOptionTest,
+                         testing::Values(OptionCase{"zero", 0, false}, OptionCase{"one", 1, true},
+                                         OptionCase{"two", 2, false}, OptionCase{"three", 3, false},
+                                         OptionCase{"minus_1", 0xFFFFFFFF, false},
+                                         OptionCase{"high_bit_and_1", 0x80000001, false}),
+                         [](const testing::TestParamInfo<OptionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(SettingsTest, AnOptionOfAnotherTypeIsOffAndBothRoundTrip) {
+    putString(u"ModernOption", u"1");
+    putString(u"InflateOption", u"1");
+    DialogSettings s = loadSettings();
+    EXPECT_FALSE(s.modern);
+    EXPECT_FALSE(s.inflate);
+    s.modern = true;
+    storeSettings(s);
+    EXPECT_TRUE(loadSettings().modern);
+    EXPECT_FALSE(loadSettings().inflate);
+    s.modern = false;
+    s.inflate = true;
+    storeSettings(s);
+    EXPECT_TRUE(sameSettings(loadSettings(), s));
+}
 
 TEST_F(SettingsTest, HostOptionZeroIsStoredBackAsZero) {
     putDword(u"HostOption", 0);
@@ -191,6 +245,8 @@ DialogSettings sample(int n) {
     s.debugMask = n % 8;
     s.hostOption = n % 4;
     s.selectedTags = 0x10u << n;
+    s.modern = (n / 2) % 2 == 1;
+    s.inflate = n % 4 >= 2;
     return s;
 }
 
@@ -240,7 +296,7 @@ TEST_P(KilledWriterTest, LeavesEveryValueWholeAndTheStoreUsable) {
         expected.hostOption = after.hostOption;
     EXPECT_TRUE(sameSettings(loadSettings(), expected));
     std::string text = readText(storeFile());
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12) << text;
 
     // The lock went with the killed process; the next store replaces the leftover file.
     struct stat st;

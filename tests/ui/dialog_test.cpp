@@ -235,6 +235,105 @@ class DialogTest : public QObject {
         QCOMPARE(stored.hostOption, 1);
     }
 
+    void storedOptionsCheckTheOptInBoxes_data() {
+        QTest::addColumn<bool>("modern");
+        QTest::addColumn<bool>("inflate");
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("newer formats") << true << false;
+        QTest::newRow("compressed contents") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void storedOptionsCheckTheOptInBoxes() {
+        QFETCH(bool, modern);
+        QFETCH(bool, inflate);
+        DialogSettings stored;
+        stored.modern = modern;
+        stored.inflate = inflate;
+        storeForNextStart(stored);
+        Dialog d = openDialog();
+        QCOMPARE(control<QCheckBox>(*d, "modernBox")->isChecked(), modern);
+        QCOMPARE(control<QCheckBox>(*d, "inflateBox")->isChecked(), inflate);
+    }
+
+    void optInBoxesReachTheRunAndAreStored_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("cliOptions");
+        QTest::addColumn<bool>("modern");
+        QTest::addColumn<bool>("inflate");
+        QTest::newRow("newer formats")
+            << QStringList{"modernBox"} << QStringList{"--modern"} << true << false;
+        QTest::newRow("compressed contents")
+            << QStringList{"inflateBox"} << QStringList{"--inflate"} << false << true;
+        QTest::newRow("both") << QStringList{"modernBox", "inflateBox"}
+                              << QStringList{"--modern", "--inflate"} << true << true;
+        QTest::newRow("checked and cleared again")
+            << QStringList{"modernBox", "modernBox"} << QStringList{} << false << false;
+    }
+    void optInBoxesReachTheRunAndAreStored() {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, cliOptions);
+        QFETCH(bool, modern);
+        QFETCH(bool, inflate);
+        QString path = fixturePath("keyring.gpg");
+        Dialog d = openDialog();
+        perform(*d, clicks);
+        perform(*d, {QStringLiteral("path:") + path, QStringLiteral("readFileButton")});
+        QByteArray expected =
+            cliMap(cliOptions + QStringList{"--type", "binary", "--debug", "headers,processing",
+                                            "--tags", "13", path});
+        QCOMPARE(viewText(d->resultsView()), shownText(expected));
+        DialogSettings stored = loadSettings();
+        QCOMPARE(stored.modern, modern);
+        QCOMPARE(stored.inflate, inflate);
+        QCOMPARE(d->options().modern, modern);
+        QCOMPARE(d->options().inflate, inflate);
+    }
+
+    void optInBoxesFitBesideTheResultsLabel() {
+        Dialog d = openDialog();
+        const QWidget* label = controlNamed(*d, "resultsLabel");
+        const QWidget* view = controlNamed(*d, "resultsView");
+        const QWidget* group = controlNamed(*d, "pathGroup");
+        QRect modern = controlNamed(*d, "modernBox")->geometry();
+        QRect inflate = controlNamed(*d, "inflateBox")->geometry();
+        QCOMPARE(modern, d->units().rect(240, 177, 108, 10));
+        QCOMPARE(inflate, d->units().rect(350, 177, 102, 10));
+        QCOMPARE(controlNamed(*d, "modernBox")->property("controlId").toInt(), 1070);
+        QCOMPARE(controlNamed(*d, "inflateBox")->property("controlId").toInt(), 1071);
+        for (const QRect& box : {modern, inflate}) {
+            QVERIFY(!box.intersects(label->geometry()));
+            QVERIFY(!box.intersects(view->geometry()));
+            QVERIFY(!box.intersects(group->geometry()));
+            QVERIFY(box.right() <= view->geometry().right());
+        }
+        QVERIFY(!modern.intersects(inflate));
+        // Their words are shown whole.
+        QVERIFY(controlNamed(*d, "modernBox")->sizeHint().width() <= modern.width());
+        QVERIFY(controlNamed(*d, "inflateBox")->sizeHint().width() <= inflate.width());
+        QVERIFY(controlNamed(*d, "modernBox")->focusPolicy() & Qt::TabFocus);
+    }
+
+    void newerFormatsAreNoticedOutsideTheView() {
+        Dialog d = openDialog();
+        auto* notice = control<QLabel>(*d, "newerNotice");
+        QCOMPARE(notice->text(), QString());
+        QString path = fixturePath("keyring.gpg"); // its signatures carry subpacket 33
+        perform(*d, {QStringLiteral("path:") + path, QStringLiteral("readFileButton")});
+        QCOMPARE(notice->text(), QStringLiteral("Newer formats seen: \"Newer OpenPGP\" maps them"));
+        QVERIFY(notice->sizeHint().width() <= notice->width());
+        QVERIFY(!notice->geometry().intersects(controlNamed(*d, "modernBox")->geometry()));
+        QVERIFY(!notice->geometry().intersects(controlNamed(*d, "resultsLabel")->geometry()));
+        QVERIFY(!notice->geometry().intersects(controlNamed(*d, "resultsView")->geometry()));
+        // The map in the view is the one of today, without the notice.
+        QByteArray expected =
+            cliMap({"--type", "binary", "--debug", "headers,processing", "--tags", "13", path});
+        QCOMPARE(viewText(d->resultsView()), shownText(expected));
+
+        // With the option, the next run has nothing to tell.
+        perform(*d, {"modernBox", "readFileButton"});
+        QCOMPARE(notice->text(), QString());
+    }
+
     void pathWithNonAsciiCharacters() {
         QString path = home_->path() + QString::fromUtf8("/Schlüssel ключ.gpg");
         QVERIFY(QFile::copy(fixturePath("keyring.gpg"), path));

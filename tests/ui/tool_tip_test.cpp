@@ -130,7 +130,7 @@ class ToolTipTest : public QObject {
         for (QLabel* label : dialog_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             silent << label;
         silent << controlNamed(*dialog_, "separatorLine");
-        QCOMPARE(silent.size(), 5 + 3 + 1);
+        QCOMPARE(silent.size(), 5 + 4 + 1); // labels: tags, file name, results, newer notice
         for (QWidget* w : silent) {
             QCOMPARE(tip->toolText(w), QString());
             restMouseOn(w);
