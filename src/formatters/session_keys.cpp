@@ -10,6 +10,10 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
+    if (pr.version == 6 && (pr.options & OPT_MODERN)) {
+        formatPubKeyEncSessionKeyV6(pr);
+        return 0;
+    }
     if (pr.version != 3) {
         if (pr.version == 6)
             noteNewerFormat(pr);
@@ -59,6 +63,10 @@ int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
+    if ((pr.version == 5 || pr.version == 6) && (pr.options & OPT_MODERN)) {
+        formatSymKeyEncSessionKeyV6(pr);
+        return 0;
+    }
     if (pr.version != 4) {
         if (pr.version == 5 || pr.version == 6)
             noteNewerFormat(pr);
@@ -89,6 +97,10 @@ int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
         dumpData(pr, pr.data, pr.size);
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
+    if (pr.version == 6 && (pr.options & OPT_MODERN)) {
+        formatOnePassSignatureV6(pr);
+        return 0;
+    }
     if (pr.version != 3) {
         if (pr.version == 6)
             noteNewerFormat(pr);

@@ -95,6 +95,12 @@ int CLYNPGPMap::formatSymEncIntegrityData(PacketRecord& pr) {
         dumpData(pr, pr.data, pr.size);
     uint8_t first = octetAt(pr, 0);
     print("first octet 0x%02hhX\n", first);
+    if (first == 2 && (pr.options & OPT_MODERN)) {
+        formatSeipdV2(pr);
+        return 0;
+    }
+    if (first == 2)
+        noteNewerFormat(pr);
     // No line feed: the next packet's output begins with one.
     if (first != 1)
         print("*** Error: first octet value not 1");
