@@ -69,8 +69,9 @@ void CLYNPGPMap::formatSecretPartV6(PacketRecord& pr, uint32_t usage, bool walke
             formatPlainSecretMaterial(pr);
         else
             print("Unknown algorithm, cannot compute MPIs\n");
+        // The two-octet checksum follows the counted material.
         if (!v6)
-            settleAt(pr, "Secret key material", materialEnd);
+            settleAt(pr, "Secret key material", materialEnd + 2);
         endCheck(pr);
         return;
     }
