@@ -62,5 +62,6 @@ void mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, OutputSin
     request.debugIo = choice & 0x08;
     request.debugHeaders = choice & 0x10;
     request.debugProcessing = choice & 0x20;
+    request.modern = choice & 0x40;
     runMapping(request, sink, RunHooks{});
 }

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The first octet chooses the options (dump index, all tags or none, debug traces); the rest
+// The first octet chooses the options (dump index, all tags or none, debug traces, and bit 6 the
+// newer formats); the rest
 // is the file, read with the file-type index given (0 dynamic, 1 binary, 2 armor, 3 hex).
 // Returns the number of bytes of map written.
 size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex);

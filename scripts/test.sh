@@ -5,7 +5,8 @@ set -e
 cd "$(dirname "$0")/.."
 # The fonts are the results view's stand-ins for its Windows faces (see the README); Nettle
 # hashes the key fingerprints.
-scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev pkg-config nettle-dev \
+scripts/deps.sh cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev librsvg2-bin \
+  pkg-config nettle-dev \
   fonts-liberation fonts-dejavu-core
 jobs=$(nproc)
 
@@ -19,6 +20,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEVODA_SANITIZE=ON 
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+# The Debian package: built, linted, installed, tried and removed again.
+scripts/package-check.sh
 
 # Each fuzz target for a short bounded time, so that CI keeps them honest.
 scripts/fuzz.sh "${VEVODA_FUZZ_SECONDS:-60}"

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "run/tag_set.h"
+
 const char* const CLI_USAGE =
     "usage: vevoda-map [--type dynamic|binary|armor|hex] [--dump 2048|256|all]\n"
     "                  [--tags LIST] [--debug LIST] [--modern] [--inflate] [FILE]\n"
@@ -19,8 +21,20 @@ const char* const CLI_USAGE =
 
 namespace {
 
-constexpr uint32_t MORE_THAN_ONE_TAG = 1u << 24;
-constexpr uint32_t EVERY_TAG_BOX = 0x1FFFFF; // bits 0 to 20: the 21 tag boxes
+// Hands each item of a comma list (an empty list is one empty item) to `take`; false as soon as
+// `take` refuses one.
+template <typename Take> bool forEachItem(const std::string& list, Take take) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (!take(list.substr(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 bool parseTags(const std::string& list, uint32_t& set) {
     if (list == "none") {
@@ -28,66 +42,41 @@ bool parseTags(const std::string& list, uint32_t& set) {
         return true;
     }
     if (list == "all") {
-        set = EVERY_TAG_BOX | MORE_THAN_ONE_TAG;
+        set = TAG_BOX_BITS | TAGS_MULTIPLE;
         return true;
     }
     set = 0;
     int count = 0;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string item = list.substr(start, end - start);
+    return forEachItem(list, [&](const std::string& item) {
         // Digits only: no blanks, no sign.
         if (item.empty() || item.size() > 2 ||
             item.find_first_not_of("0123456789") != std::string::npos)
             return false;
-        long tag = strtol(item.c_str(), nullptr, 10);
-        uint32_t bit = tagBoxBit(static_cast<int>(tag));
+        uint32_t bit = tagBoxBit(static_cast<int>(strtol(item.c_str(), nullptr, 10)));
         if (bit == 0)
             return false;
         if (!(set & bit))
             ++count;
         set |= bit;
-        start = end + 1;
-    }
-    if (count >= 2)
-        set |= MORE_THAN_ONE_TAG;
-    return true;
+        if (count >= 2)
+            set |= TAGS_MULTIPLE;
+        return true;
+    });
 }
 
 bool parseDebug(const std::string& list, RunRequest& request) {
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string item = list.substr(start, end - start);
+    return forEachItem(list, [&](const std::string& item) {
         if (item == "headers" || item == "all")
             request.debugHeaders = true;
         if (item == "processing" || item == "all")
             request.debugProcessing = true;
         if (item == "io" || item == "all")
             request.debugIo = true;
-        if (item != "headers" && item != "processing" && item != "io" && item != "all")
-            return false;
-        start = end + 1;
-    }
-    return true;
+        return item == "headers" || item == "processing" || item == "io" || item == "all";
+    });
 }
 
 } // namespace
-
-uint32_t tagBoxBit(int tag) {
-    if (tag >= 1 && tag <= 14)
-        return 1u << (tag - 1);
-    if (tag >= 17 && tag <= 19)
-        return 1u << (tag - 3);
-    if (tag >= 60 && tag <= 63)
-        return 1u << (tag - 43);
-    return 0;
-}
 
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
     bool& haveFile = options.haveFile;

@@ -16,7 +16,4 @@ struct CliOptions {
 // Fills `options` from argv; on a bad option or value returns false with a one-line error.
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
 
-// The bit of the selected-tag set that stands for a tag box, or 0 when no box has that tag.
-uint32_t tagBoxBit(int tag);
-
 extern const char* const CLI_USAGE;

@@ -9,6 +9,116 @@ namespace {
 const char* const HDR_HEADING = "*** Error getting HDR octet";
 const char* const OLD_TAG8_HEADING = "*** Error getting packet data for OLD Tag 8";
 const char* const EXCESS_HEADING = "*** Error consuming excess packet";
+
+// A packet's length field as read: its octets, the length they code, and whether it is a
+// partial body length.
+struct LengthField {
+    uint8_t octets[5] = {};
+    unsigned count = 0;
+    uint32_t length = 0;
+    bool partial = false;
+};
+
+// The old format's 1, 2 or 4 length octets (lengthType 0, 1 or 2). Returns 0 or the failed
+// read's code, reported.
+int readOldLength(CLYNPGPMap& m, PacketRecord& pr, InputRecord& ir, unsigned lengthType,
+                  LengthField& field) {
+    size_t got = 0;
+    field.count = lengthType == 2 ? 4 : lengthType + 1;
+    int rc = m.getBytes(pr, ir, pr.data, field.count, &got);
+    if (rc != 0)
+        return m.reportGetBytes(rc, field.count, got, "*** Error(4) getting length octets");
+    for (unsigned i = 0; i < field.count; ++i)
+        field.octets[i] = pr.data[i];
+    field.length = m.endianUINT(pr, pr.data, field.count);
+    return 0;
+}
+
+// The new format's one-, two- or five-octet length, or a partial body length. Returns 0 or the
+// failed read's code, reported.
+int readNewLength(CLYNPGPMap& m, PacketRecord& pr, InputRecord& ir, LengthField& field) {
+    size_t got = 0;
+    int rc = m.getBytes(pr, ir, pr.data, 1, &got);
+    if (rc != 0)
+        return m.reportGetBytes(rc, 1, got, "*** Error(1) getting length octets");
+    uint8_t first = pr.data[0];
+    field.octets[0] = first;
+    field.count = 1;
+    if (first < 192) {
+        field.length = first;
+    } else if (first < 224) {
+        rc = m.getBytes(pr, ir, pr.data + 1, 1, &got);
+        if (rc != 0)
+            return m.reportGetBytes(rc, 1, got, "*** Error(2) getting length octets");
+        field.octets[1] = pr.data[1];
+        field.count = 2;
+        field.length = ((first - 192u) << 8) + pr.data[1] + 192u;
+    } else if (first == 255) {
+        rc = m.getBytes(pr, ir, pr.data + 1, 4, &got);
+        if (rc != 0)
+            return m.reportGetBytes(rc, 4, got, "*** Error(3) getting length octets");
+        for (unsigned i = 1; i < 5; ++i)
+            field.octets[i] = pr.data[i];
+        field.count = 5;
+        field.length = m.endianUINT(pr, pr.data + 1, 4);
+    } else {
+        m.print("Packet: Partial Body Length\n");
+        field.length = 1u << (first & 0x1F);
+        field.partial = true;
+    }
+    return 0;
+}
+
+// An old-format packet of indeterminate length: only a compressed data packet may have one. Its
+// first MAX_PACKET_DATA octets are formatted and the rest of the input is skipped. Returns what
+// mapMsg returns.
+int mapIndeterminateLength(CLYNPGPMap& m, PacketRecord& pr, InputRecord& ir) {
+    m.print("packet has indeterminate length\n");
+    if (pr.tag != 8) {
+        ir.status = IO_DATA_ERROR;
+        return -1;
+    }
+    if (ir.status != OK)
+        return m.reportGetBytes(-1, MAX_PACKET_DATA, 0, OLD_TAG8_HEADING);
+    size_t got = 0;
+    int rc = m.getBytes(pr, ir, pr.data, MAX_PACKET_DATA, &got);
+    if (rc == -2)
+        return -2;
+    if (rc == -1)
+        return m.reportGetBytes(-1, MAX_PACKET_DATA, 0, OLD_TAG8_HEADING);
+    pr.size = static_cast<uint32_t>(got);
+    pr.length = pr.size;
+    pr.last = pr.data + pr.size - 1;
+    int formatted = m.formatCompressedData(pr);
+    if (rc == 0) {
+        // The packet runs to the end of the input: skip what did not fit, until the input or
+        // the armored message ends.
+        for (;;) {
+            rc = m.getBytes(pr, ir, nullptr, MAX_PACKET_DATA, &got);
+            if (rc == 0)
+                continue;
+            if (ir.status == IO_EOF || ir.status == END_OF_MESSAGE)
+                break;
+            return m.reportGetBytes(rc, MAX_PACKET_DATA, got, EXCESS_HEADING);
+        }
+    }
+    return formatted;
+}
+
+// Reads and drops the octets of a long packet past the MAX_PACKET_DATA held. Returns 0 or the
+// failed read's code, reported.
+int skipExcess(CLYNPGPMap& m, PacketRecord& pr, InputRecord& ir, uint32_t excess) {
+    size_t got = 0;
+    while (excess > 0) {
+        uint32_t chunk = excess < MAX_PACKET_DATA ? excess : MAX_PACKET_DATA;
+        int rc = m.getBytes(pr, ir, nullptr, chunk, &got);
+        if (rc != 0)
+            return m.reportGetBytes(rc, chunk, got, EXCESS_HEADING);
+        excess -= chunk;
+    }
+    return 0;
+}
+
 } // namespace
 
 int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
@@ -31,9 +141,7 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
             if (ir.status != OK) {
                 if (ir.status == END_OF_MESSAGE)
                     return -1;
-                print("\n%s\n", HDR_HEADING);
-                print("getBytes returned error condition, requested %zu\n", size_t{1});
-                return -1;
+                return reportGetBytes(-1, 1, 0, HDR_HEADING);
             }
             rc = getBytes(pr, ir, pr.data, 1, &got);
             if (rc == -2)
@@ -69,95 +177,26 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
             print("\n*** Packet #%d *** continued count (%d)\n", packetCount, continuedCount);
         }
 
-        uint8_t lengthOctets[5] = {};
-        unsigned lengthCount = 0;
-        uint32_t length = 0;
-        bool partial = false;
-
+        LengthField field;
         if (pr.frameFlags & FRAME_OLD_FORMAT) {
             print("Packet: Format: OLD  Header_octet (data+%llu): 0x%02hhX\n", offset, header);
-            if (lengthType == 3) {
-                print("packet has indeterminate length\n");
-                if (pr.tag != 8) {
-                    ir.status = IO_DATA_ERROR;
-                    return -1;
-                }
-                if (ir.status != OK) {
-                    print("\n%s\n", OLD_TAG8_HEADING);
-                    print("getBytes returned error condition, requested %zu\n",
-                          size_t{MAX_PACKET_DATA});
-                    return -1;
-                }
-                rc = getBytes(pr, ir, pr.data, MAX_PACKET_DATA, &got);
-                if (rc == -2)
-                    return -2;
-                if (rc == -1) {
-                    print("\n%s\n", OLD_TAG8_HEADING);
-                    print("getBytes returned error condition, requested %zu\n",
-                          size_t{MAX_PACKET_DATA});
-                    return -1;
-                }
-                pr.size = static_cast<uint32_t>(got);
-                pr.length = pr.size;
-                pr.last = pr.data + pr.size - 1;
-                int formatted = formatCompressedData(pr);
-                if (rc == 0) {
-                    // The packet runs to the end of the input: skip what did not fit, until
-                    // the input or the armored message ends.
-                    for (;;) {
-                        rc = getBytes(pr, ir, nullptr, MAX_PACKET_DATA, &got);
-                        if (rc == 0)
-                            continue;
-                        if (ir.status == IO_EOF || ir.status == END_OF_MESSAGE)
-                            break;
-                        return reportGetBytes(rc, MAX_PACKET_DATA, got, EXCESS_HEADING);
-                    }
-                }
-                return formatted;
-            }
-            lengthCount = lengthType == 2 ? 4 : lengthType + 1;
-            rc = getBytes(pr, ir, pr.data, lengthCount, &got);
-            if (rc != 0)
-                return reportGetBytes(rc, lengthCount, got, "*** Error(4) getting length octets");
-            for (unsigned i = 0; i < lengthCount; ++i)
-                lengthOctets[i] = pr.data[i];
-            length = endianUINT(pr, pr.data, lengthCount);
+            if (lengthType == 3)
+                return mapIndeterminateLength(*this, pr, ir);
+            rc = readOldLength(*this, pr, ir, lengthType, field);
         } else {
             print("Packet: Format: NEW  Header_octet (data+%llu): 0x%02hhX\n", offset, header);
-            rc = getBytes(pr, ir, pr.data, 1, &got);
-            if (rc != 0)
-                return reportGetBytes(rc, 1, got, "*** Error(1) getting length octets");
-            uint8_t first = pr.data[0];
-            lengthOctets[0] = first;
-            lengthCount = 1;
-            if (first < 192) {
-                length = first;
-            } else if (first < 224) {
-                rc = getBytes(pr, ir, pr.data + 1, 1, &got);
-                if (rc != 0)
-                    return reportGetBytes(rc, 1, got, "*** Error(2) getting length octets");
-                lengthOctets[1] = pr.data[1];
-                lengthCount = 2;
-                length = ((first - 192u) << 8) + pr.data[1] + 192u;
-            } else if (first == 255) {
-                rc = getBytes(pr, ir, pr.data + 1, 4, &got);
-                if (rc != 0)
-                    return reportGetBytes(rc, 4, got, "*** Error(3) getting length octets");
-                for (unsigned i = 1; i < 5; ++i)
-                    lengthOctets[i] = pr.data[i];
-                lengthCount = 5;
-                length = endianUINT(pr, pr.data + 1, 4);
-            } else {
-                print("Packet: Partial Body Length\n");
-                length = 1u << (first & 0x1F);
-                partial = true;
-                if (!continuation)
-                    continuedCount = 0;
-            }
+            rc = readNewLength(*this, pr, ir, field);
         }
+        if (rc != 0)
+            return rc;
+        const uint32_t length = field.length;
+        const unsigned lengthCount = field.count;
+        const bool partial = field.partial;
+        if (partial && !continuation)
+            continuedCount = 0;
 
         char hex[11];
-        hexDigits(lengthOctets, lengthCount, hex);
+        hexDigits(field.octets, lengthCount, hex);
         hex[2 * lengthCount] = '\0';
         print("Packet: %u length octets: 0x%s\n", lengthCount, hex);
         print("Packet: length %u\n", length);
@@ -203,14 +242,9 @@ int CLYNPGPMap::mapMsg(PacketRecord& pr, InputRecord& ir) {
         }
 
         if (pr.frameFlags & FRAME_TRUNCATED) {
-            uint32_t excess = length - MAX_PACKET_DATA;
-            while (excess > 0) {
-                uint32_t chunk = excess < MAX_PACKET_DATA ? excess : MAX_PACKET_DATA;
-                rc = getBytes(pr, ir, nullptr, chunk, &got);
-                if (rc != 0)
-                    return reportGetBytes(rc, chunk, got, EXCESS_HEADING);
-                excess -= chunk;
-            }
+            rc = skipExcess(*this, pr, ir, length - MAX_PACKET_DATA);
+            if (rc != 0)
+                return rc;
         }
 
         offset += length;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/packet_octets.h"
 #include "run/records.h"
 
 #if defined(__GNUC__)
@@ -43,60 +44,13 @@ class CLYNPGPMap {
     int getBytes(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
     int reportGetBytes(int rc, size_t requested, size_t delivered, const char* heading);
     void dumpData(PacketRecord& pr, const uint8_t* octets, size_t n);
-    void dumpLastRow(const uint8_t* octets, size_t n, size_t offset);
+    void dumpRow(const uint8_t* octets, size_t n, size_t offset);
     uint32_t endianUINT(PacketRecord& pr, const uint8_t* octets, size_t n);
 
-    // Bounded accessor: every read of packet data goes through these. An octet at or past
-    // the held size reads as 0, whatever offsets the packet itself claims.
-    static uint8_t octetAt(const PacketRecord& pr, uint64_t at) {
-        return at < pr.size ? pr.data[at] : 0;
-    }
-    // The n (1 to 4) octets at `at`, big-endian, each read through octetAt.
-    static uint32_t uintAt(const PacketRecord& pr, uint64_t at, unsigned n) {
-        uint32_t v = 0;
-        for (unsigned i = 0; i < n; ++i)
-            v = (v << 8) | octetAt(pr, at + i);
-        return v;
-    }
-    // How many of the n octets at `at` are held (0 when `at` is at or past the held size).
-    static uint64_t heldFrom(const PacketRecord& pr, uint64_t at, uint64_t n) {
-        if (at >= pr.size)
-            return 0;
-        return n < pr.size - at ? n : pr.size - at;
-    }
-
-    // The one-, two- or five-octet length at `at`, coded as packet lengths are (user attribute
-    // sub-packets and signature subpackets use it). False for a partial-length code (224 to
-    // 254), which those never allow.
-    static bool subLengthAt(const PacketRecord& pr, uint64_t at, uint32_t* length,
-                            unsigned* lengthOctets) {
-        uint32_t first = octetAt(pr, at);
-        if (first <= 191) {
-            *length = first;
-            *lengthOctets = 1;
-        } else if (first <= 223) {
-            *length = (first - 192) * 256 + 192 + octetAt(pr, at + 1);
-            *lengthOctets = 2;
-        } else if (first == 255) {
-            *length = uintAt(pr, at + 1, 4);
-            *lengthOctets = 5;
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    // The held octets of the n at `at` as uppercase hexadecimal digits, terminated; `out`
-    // holds 2 * n + 1 characters. Returns the number of octets written.
-    static size_t hexOctets(const PacketRecord& pr, uint64_t at, size_t n, char* out);
-
-    // The 8 octets at `at` into keyId, each read through octetAt.
-    static void readKeyId(PacketRecord& pr, uint64_t at) {
-        for (unsigned i = 0; i < 8; ++i)
-            pr.keyId[i] = octetAt(pr, at + i);
-    }
-
     // Field formatters.
+    // A packet's title line "Tag(n): name", the optional `note` line, then the dump of the whole
+    // body when the tag's box is selected.
+    void packetTitle(PacketRecord& pr, int tag, const char* name, const char* note = nullptr);
     int ErrMsgRet(int rc, const char* text);
     // The end check: "end-of-packet" when index reached the held size, else the
     // overflow/underflow line.
@@ -113,6 +67,18 @@ class CLYNPGPMap {
     void formatAeadAlgorithm(uint32_t id);
     void readMpiLength(PacketRecord& pr);
     void checkMpiLeftmostByte(uint32_t bits, uint8_t leftmost);
+    // One MPI length line: reads the MPI's length at `index`, prints FORMAT (formatters/
+    // mpi_formats.h) with bits, bits, bytes, bytes and the offset as an Offset, the type the
+    // line's conversion takes, optionally checks the first value octet, and moves `index` past
+    // the MPI. FORMAT is a template argument so that the compiler checks each line's arguments.
+    template <const char* FORMAT, typename Offset = size_t>
+    void mpiLine(PacketRecord& pr, bool checkLeftmost = false) {
+        readMpiLength(pr);
+        print(FORMAT, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, Offset{pr.index});
+        if (checkLeftmost)
+            checkMpiLeftmostByte(pr.mpiBits, octetAt(pr, pr.index + 2));
+        pr.index += pr.mpiTotal;
+    }
 
     // Session keys, S2K, keys and signatures.
     int formatS2K(PacketRecord& pr);
@@ -166,6 +132,10 @@ class CLYNPGPMap {
     // Input: file access and the three readers.
     int do_read(PacketRecord& pr, InputRecord& ir, size_t* count);
     int do_gets(PacketRecord& pr, InputRecord& ir, size_t* count);
+    // Why a read delivered nothing: "<who> *** read error ***" and IO_ERROR after a stream
+    // error, IO_EOF at the end of the file (with "<who> *** read EOF ***" when `showEof`), or OK
+    // when the stream shows neither, which the caller reports in its own words.
+    int32_t readEndStatus(FILE* file, const char* who, bool showEof);
     void report_open_error(const char* prefix, int error, uint32_t reason);
     int get_BIN(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
     int get_B64(PacketRecord& pr, InputRecord& ir, uint8_t* dest, size_t wanted, size_t* count);
@@ -186,16 +156,6 @@ class CLYNPGPMap {
     char ebcdicColumn[17] = {};
     char asciiColumn[17] = {};
 };
-
-// n octets as 2 * n uppercase hexadecimal digits at `out` (no terminator): the digits of the
-// dump rows, length octets, key IDs and hexadecimal lines.
-inline void hexDigits(const uint8_t* octets, size_t n, char* out) {
-    static const char digits[] = "0123456789ABCDEF";
-    for (size_t i = 0; i < n; ++i) {
-        out[2 * i] = digits[octets[i] >> 4];
-        out[2 * i + 1] = digits[octets[i] & 0x0F];
-    }
-}
 
 // Public-key algorithms that only the newer formats map: 18, 19, 22 and 25 to 28.
 bool isNewerPublicAlgorithm(uint32_t id);

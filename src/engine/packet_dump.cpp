@@ -10,29 +10,6 @@ const char* const DUMP_ROW = "%32s   %16s  *%16s*  %4d\n";
 const char* const DUMP_END = "---End of Packet ---\n";
 } // namespace
 
-size_t CLYNPGPMap::hexOctets(const PacketRecord& pr, uint64_t at, size_t n, char* out) {
-    size_t held = heldFrom(pr, at, n);
-    if (held > 0)
-        hexDigits(pr.data + at, held, out);
-    out[2 * held] = '\0';
-    return held;
-}
-
-// Clears the row buffers and converts n (at most 16) octets into them.
-static void fillRow(char* hex, char* ascii, char* ebcdic, const uint8_t* octets, size_t n) {
-    memset(hex, ' ', 32);
-    hex[32] = '\0';
-    memset(ascii, ' ', 16);
-    ascii[16] = '\0';
-    memset(ebcdic, ' ', 16);
-    ebcdic[16] = '\0';
-    hexDigits(octets, n, hex);
-    for (size_t j = 0; j < n; ++j) {
-        ascii[j] = BYTE_TO_PRINTABLE[octets[j]];
-        ebcdic[j] = EBCDIC_TO_PRINTABLE[octets[j]];
-    }
-}
-
 void CLYNPGPMap::dumpData(PacketRecord& pr, const uint8_t* octets, size_t n) {
     pr.tagSelection |= TAG_DUMPED;
     size_t m;
@@ -45,16 +22,27 @@ void CLYNPGPMap::dumpData(PacketRecord& pr, const uint8_t* octets, size_t n) {
 
     print(DUMP_START, "ASCII", "EBCDIC", "OFFSET");
     size_t rows = m / 16;
-    for (size_t r = 0; r < rows; ++r) {
-        fillRow(hexColumn, asciiColumn, ebcdicColumn, octets + 16 * r, 16);
-        print(DUMP_ROW, hexColumn, asciiColumn, ebcdicColumn, static_cast<int>(16 * r));
-    }
+    for (size_t r = 0; r < rows; ++r)
+        dumpRow(octets + 16 * r, 16, 16 * r);
     if (m % 16 != 0)
-        dumpLastRow(octets + 16 * rows, m % 16, 16 * rows);
+        dumpRow(octets + 16 * rows, m % 16, 16 * rows);
     print(DUMP_END);
 }
 
-void CLYNPGPMap::dumpLastRow(const uint8_t* octets, size_t n, size_t offset) {
-    fillRow(hexColumn, asciiColumn, ebcdicColumn, octets, n < 16 ? n : 16);
+// One row of n (at most 16) octets: the row buffers are cleared, filled and printed.
+void CLYNPGPMap::dumpRow(const uint8_t* octets, size_t n, size_t offset) {
+    if (n > 16)
+        n = 16;
+    memset(hexColumn, ' ', 32);
+    hexColumn[32] = '\0';
+    memset(asciiColumn, ' ', 16);
+    asciiColumn[16] = '\0';
+    memset(ebcdicColumn, ' ', 16);
+    ebcdicColumn[16] = '\0';
+    hexDigits(octets, n, hexColumn);
+    for (size_t j = 0; j < n; ++j) {
+        asciiColumn[j] = BYTE_TO_PRINTABLE[octets[j]];
+        ebcdicColumn[j] = EBCDIC_TO_PRINTABLE[octets[j]];
+    }
     print(DUMP_ROW, hexColumn, asciiColumn, ebcdicColumn, static_cast<int>(offset));
 }

@@ -17,6 +17,14 @@ constexpr uint32_t DAYS_PER_CYCLE = 1461; // four years: 365, 365, 366, 365 days
 
 } // namespace
 
+void CLYNPGPMap::packetTitle(PacketRecord& pr, int tag, const char* name, const char* note) {
+    print("Tag(%d): %s\n", tag, name);
+    if (note != nullptr)
+        print("%s", note);
+    if (tagInSet(pr.tagSelection, tag))
+        dumpData(pr, pr.data, pr.size);
+}
+
 int CLYNPGPMap::ErrMsgRet(int rc, const char* text) {
     print("ErrMsgRet: called with rc=%d\n", rc);
     print("ErrMsgRet: %s\n", text);

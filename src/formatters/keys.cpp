@@ -4,18 +4,14 @@
 // elliptic-curve and fixed-size algorithms are walked too, every key shows its fingerprint and
 // key ID, and the secret values of unprotected keys are mapped.
 #include "engine/mapper.h"
+#include "formatters/algorithms.h"
 #include "formatters/mpi_formats.h"
-#include "formatters/tag_selection.h"
 
 namespace {
 
 constexpr uint32_t USAGE_NOT_ENCRYPTED = 0;
 constexpr uint32_t USAGE_S2K_SHA1 = 254;
 constexpr uint32_t USAGE_S2K_CHECKSUM = 255;
-
-bool isRsa(uint32_t algorithm) {
-    return algorithm >= 1 && algorithm <= 3;
-}
 
 bool modern(const PacketRecord& pr) {
     return pr.options & OPT_MODERN;
@@ -32,12 +28,7 @@ bool hasFingerprint(const PacketRecord& pr) {
 
 int CLYNPGPMap::formatPublicKey(PacketRecord& pr) {
     pr.keyCreated = 0;
-    if (pr.tag == 6)
-        print("Tag(6): Public Key Packet\n");
-    else
-        print("Tag(14): Public Sub-key Packet\n");
-    if (tagSelected(pr, pr.tag))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, pr.tag, pr.tag == 6 ? "Public Key Packet" : "Public Sub-key Packet");
 
     pr.index = 0;
     if (formatPublicKeyPart(pr) != 0)
@@ -85,12 +76,8 @@ int CLYNPGPMap::formatPublicKeyV3(PacketRecord& pr) {
         print("Unknown algorithm, cannot compute MPIs\n");
         return -1;
     }
-    readMpiLength(pr);
-    print(MPI_FMT_RSA_MODULUS, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-    pr.index += pr.mpiTotal;
-    readMpiLength(pr);
-    print(MPI_FMT_RSA_EXPONENT, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-    pr.index += pr.mpiTotal;
+    mpiLine<MPI_FMT_RSA_MODULUS>(pr);
+    mpiLine<MPI_FMT_RSA_EXPONENT>(pr);
     return 0;
 }
 
@@ -108,55 +95,28 @@ int CLYNPGPMap::formatPublicKeyV4(PacketRecord& pr) {
     if (pr.version != 4 && !formatKeyMaterialLength(pr))
         return -1;
 
-    switch (pr.pubAlgorithm) {
-    case 1:
-    case 2:
-    case 3:
-        readMpiLength(pr);
-        print(MPI_FMT_RSA_MODULUS, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-              size_t{pr.index});
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_RSA_EXPONENT, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-              size_t{pr.index});
-        pr.index += pr.mpiTotal;
+    if (isRsa(pr.pubAlgorithm)) {
+        mpiLine<MPI_FMT_RSA_MODULUS>(pr);
+        mpiLine<MPI_FMT_RSA_EXPONENT>(pr);
         return 0;
-    case 16:
-    case 17:
-    case 20:
-        readMpiLength(pr);
-        print(MPI_FMT_PRIME, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        pr.index += pr.mpiTotal;
-        if (pr.pubAlgorithm == 17) {
-            readMpiLength(pr);
-            print(MPI_FMT_GROUP_ORDER, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
-            pr.index += pr.mpiTotal;
-        }
-        readMpiLength(pr);
-        print(MPI_FMT_GROUP_GENERATOR, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-              size_t{pr.index});
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_PUBLIC_VALUE, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-              size_t{pr.index});
-        pr.index += pr.mpiTotal;
-        return 0;
-    default:
-        if (modern(pr) && isNewerPublicAlgorithm(pr.pubAlgorithm))
-            return formatNewerKeyMaterial(pr);
-        print("Unknown algorithm, cannot compute MPIs\n");
-        return -1;
     }
+    if (isElgamal(pr.pubAlgorithm) || isDsa(pr.pubAlgorithm)) {
+        mpiLine<MPI_FMT_PRIME>(pr);
+        if (isDsa(pr.pubAlgorithm))
+            mpiLine<MPI_FMT_GROUP_ORDER, uint32_t>(pr);
+        mpiLine<MPI_FMT_GROUP_GENERATOR>(pr);
+        mpiLine<MPI_FMT_PUBLIC_VALUE>(pr);
+        return 0;
+    }
+    if (modern(pr) && isNewerPublicAlgorithm(pr.pubAlgorithm))
+        return formatNewerKeyMaterial(pr);
+    print("Unknown algorithm, cannot compute MPIs\n");
+    return -1;
 }
 
 int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
     pr.keyCreated = 0;
-    if (pr.tag == 5)
-        print("Tag(5): Secret Key Packet\n");
-    else
-        print("Tag(7): Secret Sub-key Packet\n");
-    if (tagSelected(pr, pr.tag))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, pr.tag, pr.tag == 5 ? "Secret Key Packet" : "Secret Sub-key Packet");
 
     pr.index = 0;
     print("Part 1: Public Key\n");
@@ -228,22 +188,10 @@ int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
         // Version 3 keys encrypt only the MPI values, so their lengths can be walked.
         print("MPIs - scalar lengths not encrypted, data portion is encrypted\n");
         if (isRsa(pr.pubAlgorithm)) {
-            readMpiLength(pr);
-            print(MPI_FMT_SECRET_D, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-                  size_t{pr.index});
-            pr.index += pr.mpiTotal;
-            readMpiLength(pr);
-            print(MPI_FMT_SECRET_P, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-                  size_t{pr.index});
-            pr.index += pr.mpiTotal;
-            readMpiLength(pr);
-            print(MPI_FMT_SECRET_Q, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-                  size_t{pr.index});
-            pr.index += pr.mpiTotal;
-            readMpiLength(pr);
-            print(MPI_FMT_SECRET_U, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-                  size_t{pr.index});
-            pr.index += pr.mpiTotal;
+            mpiLine<MPI_FMT_SECRET_D>(pr);
+            mpiLine<MPI_FMT_SECRET_P>(pr);
+            mpiLine<MPI_FMT_SECRET_Q>(pr);
+            mpiLine<MPI_FMT_SECRET_U>(pr);
             print("checksum %02hhX%02hhX\n", octetAt(pr, pr.index), octetAt(pr, pr.index + 1));
             pr.index += 2;
         } else {

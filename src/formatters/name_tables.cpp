@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/mapper.h"
+#include "formatters/algorithms.h"
 
 namespace {
 
@@ -16,13 +17,13 @@ struct NameRange {
 };
 
 const NameRange PUBLIC_ALGORITHMS[] = {
-    {1, 1, "  RSA (Encrypt or Sign)", 0},
-    {2, 2, "  RSA (Encrypt-Only) (RFC2440 only)", 0},
-    {3, 3, "  RSA (Sign-Only) (RFC2440 only)", 0},
-    {16, 16, " Elgamal (Encrypt-Only)", 0},
-    {17, 17, " DSA", 0},
+    {PK_RSA, PK_RSA, "  RSA (Encrypt or Sign)", 0},
+    {PK_RSA_ENCRYPT_ONLY, PK_RSA_ENCRYPT_ONLY, "  RSA (Encrypt-Only) (RFC2440 only)", 0},
+    {PK_RSA_SIGN_ONLY, PK_RSA_SIGN_ONLY, "  RSA (Sign-Only) (RFC2440 only)", 0},
+    {PK_ELGAMAL_ENCRYPT_ONLY, PK_ELGAMAL_ENCRYPT_ONLY, " Elgamal (Encrypt-Only)", 0},
+    {PK_DSA, PK_DSA, " DSA", 0},
     {18, 19, "Reserved", 0},
-    {20, 20, " Elgamal (Encrypt or Sign)", 0},
+    {PK_ELGAMAL, PK_ELGAMAL, " Elgamal (Encrypt or Sign)", 0},
     {21, 21, "Reserved", 0},
     {100, 110, "Private/Experimental", 0},
 };

@@ -2,6 +2,7 @@
 // with their curve OID, point and KDF parameters; the fixed-size keys of algorithms 25 to 28;
 // the secret values of unprotected keys; and the fingerprint and key ID of every key packet.
 #include "engine/mapper.h"
+#include "formatters/algorithms.h"
 #include "formatters/curve_oids.h"
 #include "formatters/fingerprint.h"
 #include "formatters/mpi_formats.h"
@@ -66,17 +67,15 @@ bool CLYNPGPMap::formatCurveOid(PacketRecord& pr) {
 // The point as an MPI line (a key's public point, or the ephemeral point of a session key), then
 // its first value octet (the point's format) when it is held.
 void CLYNPGPMap::formatEcPoint(PacketRecord& pr, bool ephemeral) {
-    readMpiLength(pr);
+    const uint64_t valueAt = uint64_t{pr.index} + 2;
     if (ephemeral)
-        print(MPI_FMT_EPHEMERAL_POINT, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-              size_t{pr.index});
+        mpiLine<MPI_FMT_EPHEMERAL_POINT>(pr);
     else
-        print(MPI_FMT_EC_POINT, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-    if (pr.mpiBytes > 0 && heldFrom(pr, pr.index + 2, 1) == 1) {
-        uint8_t prefix = octetAt(pr, pr.index + 2);
+        mpiLine<MPI_FMT_EC_POINT>(pr);
+    if (pr.mpiBytes > 0 && heldFrom(pr, valueAt, 1) == 1) {
+        uint8_t prefix = octetAt(pr, valueAt);
         print("Point prefix(0x%02X): %s\n", prefix, pointPrefixName(prefix));
     }
-    pr.index += pr.mpiTotal;
 }
 
 // ECDH's KDF parameters: a length octet, a reserved octet (1), the KDF's hash and the key-wrap
@@ -133,36 +132,23 @@ int CLYNPGPMap::formatNewerKeyMaterial(PacketRecord& pr) {
 // a version 6 key has none). -1 when the algorithm's secret values are not known.
 int CLYNPGPMap::formatPlainSecretMaterial(PacketRecord& pr) {
     switch (pr.pubAlgorithm) {
-    case 1:
-    case 2:
-    case 3:
-        readMpiLength(pr);
-        print(MPI_FMT_SECRET_D, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_SECRET_P, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_SECRET_Q, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_SECRET_U, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        pr.index += pr.mpiTotal;
+    case PK_RSA:
+    case PK_RSA_ENCRYPT_ONLY:
+    case PK_RSA_SIGN_ONLY:
+        mpiLine<MPI_FMT_SECRET_D>(pr);
+        mpiLine<MPI_FMT_SECRET_P>(pr);
+        mpiLine<MPI_FMT_SECRET_Q>(pr);
+        mpiLine<MPI_FMT_SECRET_U>(pr);
         break;
-    case 16:
-    case 17:
-    case 20:
-        readMpiLength(pr);
-        print(MPI_FMT_SECRET_X, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        pr.index += pr.mpiTotal;
+    case PK_ELGAMAL_ENCRYPT_ONLY:
+    case PK_DSA:
+    case PK_ELGAMAL:
+        mpiLine<MPI_FMT_SECRET_X>(pr);
         break;
     case 18:
     case 19:
     case 22:
-        readMpiLength(pr);
-        print(MPI_FMT_EC_SECRET, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes,
-              size_t{pr.index});
-        pr.index += pr.mpiTotal;
+        mpiLine<MPI_FMT_EC_SECRET>(pr);
         break;
     case 25:
     case 26:

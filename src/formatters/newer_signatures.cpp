@@ -16,16 +16,8 @@ bool CLYNPGPMap::formatNewerSignature(PacketRecord& pr) {
     case 19:
     case 22:
         // The same lines and leftmost-octet check as DSA's r and s.
-        readMpiLength(pr);
-        print(MPI_FMT_DSA_R, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        if (pr.mpiBits != 0)
-            checkMpiLeftmostByte(pr.mpiBits, octetAt(pr, pr.index + 2));
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_DSA_S, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        if (pr.mpiBits != 0)
-            checkMpiLeftmostByte(pr.mpiBits, octetAt(pr, pr.index + 2));
-        pr.index += pr.mpiTotal;
+        mpiLine<MPI_FMT_DSA_R>(pr, true);
+        mpiLine<MPI_FMT_DSA_S>(pr, true);
         return true;
     case 27:
         formatFixedField(pr, "signature", ED25519_SIGNATURE_OCTETS);

@@ -42,9 +42,9 @@ constexpr uint32_t MAX_DIGEST_OCTETS = 64;
 bool keyVersionAndFingerprint(CLYNPGPMap& m, const PacketRecord& pr, uint64_t at, uint32_t n) {
     if (n < 1 || n - 1 > MAX_FINGERPRINT_OCTETS)
         return false;
-    m.print("Key version %u\n", CLYNPGPMap::octetAt(pr, at));
+    m.print("Key version %u\n", octetAt(pr, at));
     char hex[2 * MAX_FINGERPRINT_OCTETS + 1];
-    CLYNPGPMap::hexOctets(pr, at + 1, n - 1, hex);
+    hexOctets(pr, at + 1, n - 1, hex);
     m.print("Fingerprint: 0x%s\n", hex);
     return true;
 }
@@ -52,23 +52,23 @@ bool keyVersionAndFingerprint(CLYNPGPMap& m, const PacketRecord& pr, uint64_t at
 } // namespace
 
 bool interpretNewerSubpacket(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
-    const uint64_t held = CLYNPGPMap::heldFrom(pr, at, n);
+    const uint64_t held = heldFrom(pr, at, n);
     switch (pr.subpacketType) {
     case ISSUER_FINGERPRINT:
     case INTENDED_RECIPIENT:
         return keyVersionAndFingerprint(m, pr, at, n);
     case PREFERRED_AEAD_ALGORITHMS:
         for (uint64_t i = 0; i < held; ++i)
-            m.formatAeadAlgorithm(CLYNPGPMap::octetAt(pr, at + i));
+            m.formatAeadAlgorithm(octetAt(pr, at + i));
         return true;
     case PREFERRED_AEAD_CIPHERSUITES:
         // Pairs of a symmetric cipher and an AEAD algorithm.
         for (uint64_t i = 0; i < held; i += 2) {
             m.print("Ciphersuite %u\n", static_cast<unsigned>(i / 2 + 1));
-            pr.symAlgorithm = CLYNPGPMap::octetAt(pr, at + i);
+            pr.symAlgorithm = octetAt(pr, at + i);
             m.formatSymmetricAlgorithm(pr);
             if (i + 1 < held)
-                m.formatAeadAlgorithm(CLYNPGPMap::octetAt(pr, at + i + 1));
+                m.formatAeadAlgorithm(octetAt(pr, at + i + 1));
             else
                 m.print("AEAD Algorithm missing\n");
         }
@@ -80,7 +80,7 @@ bool interpretNewerSubpacket(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint3
             return false;
         char hex[2 * MAX_DIGEST_OCTETS + 1];
         for (uint64_t i = 0; i < n; i += size) {
-            CLYNPGPMap::hexOctets(pr, at + i, size, hex);
+            hexOctets(pr, at + i, size, hex);
             m.print("Attested digest at +%zu: %s\n", static_cast<size_t>(at + i), hex);
         }
         return true;
@@ -88,7 +88,7 @@ bool interpretNewerSubpacket(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint3
     case KEY_BLOCK:
         if (n < 1)
             return false;
-        m.print("Key block reserved octet 0x%02X\n", CLYNPGPMap::octetAt(pr, at));
+        m.print("Key block reserved octet 0x%02X\n", octetAt(pr, at));
         m.print("Key block %u octets  at +%zu\n", n - 1, static_cast<size_t>(at + 1));
         return true;
     default:
@@ -99,7 +99,7 @@ bool interpretNewerSubpacket(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint3
 void printNewerKeyFlags(CLYNPGPMap& m, const PacketRecord& pr, uint64_t at, uint32_t n) {
     if (n < 2)
         return;
-    const uint8_t second = CLYNPGPMap::octetAt(pr, at + 1);
+    const uint8_t second = octetAt(pr, at + 1);
     if (second & 0x04)
         m.print("0x0400 This key may be used as an additional decryption subkey (ADSK)\n");
     if (second & 0x08)

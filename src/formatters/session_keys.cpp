@@ -1,13 +1,11 @@
 // Formatters of the session-key packets (tags 1 and 3) and of the one-pass signature (tag 4).
 // The encrypted session key is located, not opened.
 #include "engine/mapper.h"
+#include "formatters/algorithms.h"
 #include "formatters/mpi_formats.h"
-#include "formatters/tag_selection.h"
 
 int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
-    print("Tag(1): Public-Key Encrypted Session Key Packet\n");
-    if (tagSelected(pr, 1))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 1, "Public-Key Encrypted Session Key Packet");
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
     if (pr.version == 6 && (pr.options & OPT_MODERN)) {
@@ -26,41 +24,22 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     formatPublicAlgorithm(pr);
 
     pr.index = 10;
-    switch (pr.pubAlgorithm) {
-    case 1:
-    case 2:
-    case 3:
-        readMpiLength(pr);
-        print(MPI_FMT_RSA_ENCRYPTED, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
-        pr.index += pr.mpiTotal;
-        break;
-    case 16:
-    case 20:
-        readMpiLength(pr);
-        print(MPI_FMT_ELGAMAL_GK, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_ELGAMAL_MYK, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
-        pr.index += pr.mpiTotal;
-        break;
-    default:
-        if ((pr.options & OPT_MODERN) && formatNewerSessionKey(pr))
-            break;
+    if (isRsa(pr.pubAlgorithm)) {
+        mpiLine<MPI_FMT_RSA_ENCRYPTED, uint32_t>(pr);
+    } else if (isElgamal(pr.pubAlgorithm)) {
+        mpiLine<MPI_FMT_ELGAMAL_GK, uint32_t>(pr);
+        mpiLine<MPI_FMT_ELGAMAL_MYK, uint32_t>(pr);
+    } else if ((pr.options & OPT_MODERN) && formatNewerSessionKey(pr)) {
+    } else {
         print("Unknown algorithm, cannot compute MPIs\n");
-        break;
     }
 
-    if (pr.index == pr.size)
-        print("end-of-packet\n");
-    else
-        print("overflow/underflow: packet length %d, current index %d\n", pr.size, pr.index);
+    endCheck(pr);
     return 0;
 }
 
 int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
-    print("Tag(3): Symmetric-Key Encrypted Session Key Packet\n");
-    if (tagSelected(pr, 3))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 3, "Symmetric-Key Encrypted Session Key Packet");
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
     if ((pr.version == 5 || pr.version == 6) && (pr.options & OPT_MODERN)) {
@@ -92,9 +71,7 @@ int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
 
 // A wrong version is reported but the result stays 0.
 int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
-    print("Tag(4): One-Pass Signature Packet\n");
-    if (tagSelected(pr, 4))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 4, "One-Pass Signature Packet");
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
     if (pr.version == 6 && (pr.options & OPT_MODERN)) {

@@ -1,8 +1,8 @@
 // Formatter of the signature packet (tag 2): the version 3 and version 4 bodies and the
 // signature MPIs. Signatures are mapped, not verified.
 #include "engine/mapper.h"
+#include "formatters/algorithms.h"
 #include "formatters/mpi_formats.h"
-#include "formatters/tag_selection.h"
 
 namespace {
 
@@ -11,9 +11,7 @@ constexpr uint32_t V3_HASHED_LENGTH = 5;
 } // namespace
 
 int CLYNPGPMap::formatSignature(PacketRecord& pr) {
-    print("Tag(2): Signature Packet\n");
-    if (tagSelected(pr, 2))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 2, "Signature Packet");
     pr.version = octetAt(pr, 0);
     print("Version %d Format\n", pr.version);
     pr.sigCreated = 0;
@@ -94,30 +92,13 @@ int CLYNPGPMap::formatSignatureV4(PacketRecord& pr) {
 // RSA has one MPI; DSA has r and s, whose first value octets are checked against their bit
 // counts. The newer formats add the elliptic-curve signatures.
 void CLYNPGPMap::formatSignatureMpis(PacketRecord& pr) {
-    switch (pr.pubAlgorithm) {
-    case 1:
-    case 2:
-    case 3:
-        readMpiLength(pr);
-        print(MPI_FMT_RSA_SIGNATURE, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
-        pr.index += pr.mpiTotal;
-        break;
-    case 17:
-        readMpiLength(pr);
-        print(MPI_FMT_DSA_R, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        if (pr.mpiBits != 0)
-            checkMpiLeftmostByte(pr.mpiBits, octetAt(pr, pr.index + 2));
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_DSA_S, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, size_t{pr.index});
-        if (pr.mpiBits != 0)
-            checkMpiLeftmostByte(pr.mpiBits, octetAt(pr, pr.index + 2));
-        pr.index += pr.mpiTotal;
-        break;
-    default:
-        if ((pr.options & OPT_MODERN) && formatNewerSignature(pr))
-            break;
+    if (isRsa(pr.pubAlgorithm)) {
+        mpiLine<MPI_FMT_RSA_SIGNATURE, uint32_t>(pr);
+    } else if (isDsa(pr.pubAlgorithm)) {
+        mpiLine<MPI_FMT_DSA_R>(pr, true);
+        mpiLine<MPI_FMT_DSA_S>(pr, true);
+    } else if ((pr.options & OPT_MODERN) && formatNewerSignature(pr)) {
+    } else {
         print("Unknown algorithm, cannot compute MPIs\n");
-        break;
     }
 }

@@ -1,7 +1,6 @@
 // Formatters of the packets with simple bodies: compressed and encrypted data, marker, literal
 // data, trust, integrity-protected data and its modification detection code.
 #include "engine/mapper.h"
-#include "formatters/tag_selection.h"
 
 namespace {
 const char* const RFC4880_LINE = "         RFC4880 defined tag\n";
@@ -9,25 +8,19 @@ const uint8_t CONSOLE_NAME[8] = {'_', 'C', 'O', 'N', 'S', 'O', 'L', 'E'};
 } // namespace
 
 int CLYNPGPMap::formatCompressedData(PacketRecord& pr) {
-    print("Tag(8): Compressed Data Packet\n");
-    if (tagSelected(pr, 8))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 8, "Compressed Data Packet");
     pr.compressAlgorithm = octetAt(pr, 0);
     formatCompressAlgorithm(pr);
     return 0;
 }
 
 int CLYNPGPMap::formatSymEncryptedData(PacketRecord& pr) {
-    print("Tag(9): Symmetrically Encrypted Data Packet\n");
-    if (tagSelected(pr, 9))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 9, "Symmetrically Encrypted Data Packet");
     return 0;
 }
 
 int CLYNPGPMap::formatMarker(PacketRecord& pr) {
-    print("Tag(10): Marker Packet\n");
-    if (tagSelected(pr, 10))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 10, "Marker Packet");
     if (pr.size != 3)
         print("*** Error: packet length %zu not 3\n", size_t{pr.size});
     else if (octetAt(pr, 0) == 0x50 && octetAt(pr, 1) == 0x47 && octetAt(pr, 2) == 0x50)
@@ -38,9 +31,7 @@ int CLYNPGPMap::formatMarker(PacketRecord& pr) {
 }
 
 int CLYNPGPMap::formatLiteralData(PacketRecord& pr) {
-    print("Tag(11): Literal Data Packet\n");
-    if (tagSelected(pr, 11))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 11, "Literal Data Packet");
 
     uint8_t type = octetAt(pr, 0);
     print("data type 0x%02hhX\n", type);
@@ -82,17 +73,12 @@ int CLYNPGPMap::formatLiteralData(PacketRecord& pr) {
 }
 
 int CLYNPGPMap::formatTrust(PacketRecord& pr) {
-    print("Tag(12): Trust Packet\n");
-    if (tagSelected(pr, 12))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 12, "Trust Packet");
     return 0;
 }
 
 int CLYNPGPMap::formatSymEncIntegrityData(PacketRecord& pr) {
-    print("Tag(18): Sym. Encrypted Integrity Protected Data Packet\n");
-    print(RFC4880_LINE);
-    if (tagSelected(pr, 18))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 18, "Sym. Encrypted Integrity Protected Data Packet", RFC4880_LINE);
     uint8_t first = octetAt(pr, 0);
     print("first octet 0x%02hhX\n", first);
     if (first == 2 && (pr.options & OPT_MODERN)) {
@@ -108,10 +94,7 @@ int CLYNPGPMap::formatSymEncIntegrityData(PacketRecord& pr) {
 }
 
 int CLYNPGPMap::formatModDetectionCode(PacketRecord& pr) {
-    print("Tag(19): Modification Detection Code Packet\n");
-    print(RFC4880_LINE);
-    if (tagSelected(pr, 19))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 19, "Modification Detection Code Packet", RFC4880_LINE);
     // The hash is shown only by the dump. No line feed after the error, as above.
     if (pr.length != 20)
         print("*** Error: packet length not 20");

@@ -45,17 +45,26 @@ void printHexLine(CLYNPGPMap& m, const PacketRecord& pr, uint64_t at, uint64_t h
     char hex[2 * 256 + 1];
     do {
         size_t piece = held < 256 ? static_cast<size_t>(held) : 256;
-        CLYNPGPMap::hexOctets(pr, at, piece, hex);
+        hexOctets(pr, at, piece, hex);
         at += piece;
         held -= piece;
         m.print(held == 0 ? "%s\n" : "%s", hex);
     } while (held > 0);
 }
 
+// A preference list: each held octet is an algorithm id, kept in `field` and named by `format`.
+void listPreferences(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint64_t held,
+                     uint32_t PacketRecord::*field, void (CLYNPGPMap::*format)(PacketRecord&)) {
+    for (uint64_t i = 0; i < held; ++i) {
+        pr.*field = octetAt(pr, at + i);
+        (m.*format)(pr);
+    }
+}
+
 // The n data octets at `at` of a subpacket whose type is in `subpacketType`.
 void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
-    const uint64_t held = CLYNPGPMap::heldFrom(pr, at, n);
-    const uint8_t d1 = CLYNPGPMap::octetAt(pr, at);
+    const uint64_t held = heldFrom(pr, at, n);
+    const uint8_t d1 = octetAt(pr, at);
     const bool modern = pr.options & OPT_MODERN;
     if (modern && interpretNewerSubpacket(m, pr, at, n))
         return;
@@ -63,42 +72,36 @@ void interpretData(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint32_t n) {
     case SIG_CREATION_TIME:
         if (!(pr.frameFlags & FRAME_IN_HASHED_AREA))
             m.print("*** Warning: signature create time not in hashed section\n");
-        pr.timestamp = pr.sigCreated = CLYNPGPMap::uintAt(pr, at, 4);
+        pr.timestamp = pr.sigCreated = uintAt(pr, at, 4);
         m.formatTimestamp(pr);
         break;
     case SIG_EXPIRATION_TIME:
         // Counted from the creation time seen before it in this signature, or from 0.
-        pr.period = CLYNPGPMap::uintAt(pr, at, 4);
+        pr.period = uintAt(pr, at, 4);
         pr.timestamp = pr.sigCreated;
         m.formatExpiration(pr);
         break;
     case KEY_EXPIRATION_TIME:
         // Counted from the creation time of the last version 4 key.
-        pr.period = CLYNPGPMap::uintAt(pr, at, 4);
+        pr.period = uintAt(pr, at, 4);
         pr.timestamp = pr.keyCreated;
         m.formatExpiration(pr);
         break;
     case PREFERRED_SYMMETRIC:
-        for (uint64_t i = 0; i < held; ++i) {
-            pr.symAlgorithm = CLYNPGPMap::octetAt(pr, at + i);
-            m.formatSymmetricAlgorithm(pr);
-        }
+        listPreferences(m, pr, at, held, &PacketRecord::symAlgorithm,
+                        &CLYNPGPMap::formatSymmetricAlgorithm);
         break;
     case ISSUER_KEY_ID:
-        CLYNPGPMap::readKeyId(pr, at);
+        readKeyId(pr, at);
         m.formatKeyId(pr);
         break;
     case PREFERRED_HASH:
-        for (uint64_t i = 0; i < held; ++i) {
-            pr.hashAlgorithm = CLYNPGPMap::octetAt(pr, at + i);
-            m.formatHashAlgorithm(pr);
-        }
+        listPreferences(m, pr, at, held, &PacketRecord::hashAlgorithm,
+                        &CLYNPGPMap::formatHashAlgorithm);
         break;
     case PREFERRED_COMPRESSION:
-        for (uint64_t i = 0; i < held; ++i) {
-            pr.compressAlgorithm = CLYNPGPMap::octetAt(pr, at + i);
-            m.formatCompressAlgorithm(pr);
-        }
+        listPreferences(m, pr, at, held, &PacketRecord::compressAlgorithm,
+                        &CLYNPGPMap::formatCompressAlgorithm);
         break;
     case KEY_SERVER_PREFERENCES:
         if (n == 0)

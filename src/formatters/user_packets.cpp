@@ -1,6 +1,5 @@
 // Formatters of the user packets: the User ID text and the sub-packets of a user attribute.
 #include "engine/mapper.h"
-#include "formatters/tag_selection.h"
 
 namespace {
 constexpr uint32_t MAX_USER_ID_SHOWN = 256;
@@ -8,9 +7,7 @@ constexpr uint32_t USER_ID_LINE = 64;
 } // namespace
 
 int CLYNPGPMap::formatUserId(PacketRecord& pr) {
-    print("Tag(13): User ID Packet\n");
-    if (tagSelected(pr, 13))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 13, "User ID Packet");
     if (pr.size == 0) {
         print("*** Warning: No User ID in packet\n");
         return 0;
@@ -44,9 +41,7 @@ int CLYNPGPMap::formatUserId(PacketRecord& pr) {
 // past the held size instead of wrapping it back, so the walk always ends and the end check
 // reports the overrun.
 int CLYNPGPMap::formatUserAttribute(PacketRecord& pr) {
-    print("Tag(17): User Attribute Packet\n");
-    if (tagSelected(pr, 17))
-        dumpData(pr, pr.data, pr.size);
+    packetTitle(pr, 17, "User Attribute Packet");
 
     uint64_t index = 0;
     while (index < pr.size) {

@@ -15,18 +15,25 @@ int CLYNPGPMap::do_read(PacketRecord& pr, InputRecord& ir, size_t* count) {
         *count = n;
         return 0;
     }
-    if (ferror(ir.file)) {
-        print("%s *** read error ***\n", "do_read:");
-        ir.status = IO_ERROR;
-    } else if (feof(ir.file)) {
-        if (debug)
-            print("%s *** read EOF ***\n", "do_read:");
-        ir.status = IO_EOF;
-    } else {
+    ir.status = readEndStatus(ir.file, "do_read:", debug);
+    if (ir.status == OK) {
         print("%s *** unknown read error, number byte read is %zu\n", "do_read:", n);
         ir.status = IO_ERROR;
     }
     return -1;
+}
+
+int32_t CLYNPGPMap::readEndStatus(FILE* file, const char* who, bool showEof) {
+    if (ferror(file)) {
+        print("%s *** read error ***\n", who);
+        return IO_ERROR;
+    }
+    if (feof(file)) {
+        if (showEof)
+            print("%s *** read EOF ***\n", who);
+        return IO_EOF;
+    }
+    return OK;
 }
 
 int CLYNPGPMap::do_gets(PacketRecord& pr, InputRecord& ir, size_t* count) {
@@ -38,14 +45,8 @@ int CLYNPGPMap::do_gets(PacketRecord& pr, InputRecord& ir, size_t* count) {
 
     if (fgets(line, static_cast<int>(READ_BLOCK_SIZE), ir.file) == nullptr) {
         *count = 0;
-        if (ferror(ir.file)) {
-            print("%s *** read error ***\n", "do_gets:");
-            ir.status = IO_ERROR;
-        } else if (feof(ir.file)) {
-            if (debug)
-                print("%s *** read EOF ***\n", "do_gets:");
-            ir.status = IO_EOF;
-        } else {
+        ir.status = readEndStatus(ir.file, "do_gets:", debug);
+        if (ir.status == OK) {
             print("%s *** unknown read error, There were no bytes read\n", "do_gets:");
             ir.status = IO_ERROR;
         }

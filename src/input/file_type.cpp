@@ -50,11 +50,7 @@ int CLYNPGPMap::dyn_filetype(PacketRecord& pr, InputRecord& ir) {
         }
         result = 0;
     } else {
-        if (ferror(file))
-            print("%s *** read error ***\n", DETECT);
-        else if (feof(file))
-            print("%s *** read EOF ***\n", DETECT);
-        else
+        if (readEndStatus(file, DETECT, true) == OK)
             print("%s *** unknown read error, number byte read is %zu\n", DETECT, n);
         result = -1;
     }

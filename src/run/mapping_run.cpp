@@ -69,7 +69,7 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
     if (request.debugProcessing)
         pr.options |= OPT_DEBUG_PROCESSING;
 
-    pr.tagSelection = request.tagSet & 0x00FFFFFF;
+    pr.tagSelection = request.tagSet & TAG_SET_COPY_MASK;
     if ((request.tagSet & TAG_BITS_1_TO_19) == TAG_BITS_1_TO_19)
         pr.tagSelection |= TAG_ALL_SELECTED;
 

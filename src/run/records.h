@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "run/tag_set.h"
+
 class CLYNPGPMap;
 struct PacketRecord;
 struct InputRecord;
@@ -51,12 +53,8 @@ constexpr uint8_t FRAME_OLD_FORMAT = 0x04;
 constexpr uint8_t FRAME_TRUNCATED = 0x08;
 constexpr uint8_t FRAME_IN_HASHED_AREA = 0x10;
 
-// PacketRecord::tagSelection: bits 0-13 tags 1-14, bits 14-16 tags 17-19, bits 17-20 tags 60-63.
-constexpr uint32_t TAG_ALL_SELECTED = 1u << 24;
-constexpr uint32_t TAG_DUMPED = 1u << 25;
-constexpr uint32_t TAG_BITS_1_TO_19 = 0x1FFFF; // bits 0 to 16: every tag box from 1 to 19
-
-// PacketRecord::hostFlags.
+// PacketRecord::hostFlags. The run clears it; nothing tests it, since lengths are assembled
+// octet by octet and come out the same on either host.
 constexpr uint8_t HOST_BIG_ENDIAN = 0x01;
 
 constexpr int32_t ALLOC_FAILED = static_cast<int32_t>(0x8007000E);
@@ -70,7 +68,7 @@ using Reader = int (CLYNPGPMap::*)(PacketRecord& pr, InputRecord& ir, uint8_t* d
 struct PacketRecord {
     int32_t tag;
     uint8_t* data; // PACKET_BUFFER_SIZE bytes
-    uint8_t* last; // data + size - 1
+    uint8_t* last; // data + size - 1: kept in step by the engine, read by no formatter
     uint32_t length;
     uint32_t size;
 
@@ -96,7 +94,7 @@ struct PacketRecord {
     uint32_t period;
     uint8_t keyId[8];
 
-    uint32_t tagSelection;
+    uint32_t tagSelection; // the boxes of run/tag_set.h and its marks
     uint8_t frameFlags;
     uint32_t options;
     uint8_t hostFlags;

@@ -218,26 +218,24 @@ int CQORRegAcc::QueryStringLength(RegRoot root, const char16_t* keyPath, const c
 
 int CQORRegAcc::QueryStringLower(RegRoot root, const char16_t* keyPath, const char16_t* valueName,
                                  uint32_t* count, char16_t* text, uint32_t view) {
-    if (!QueryString(root, keyPath, valueName, count, text, view)) {
-        if (count != nullptr)
-            *count = 0;
-        return 0;
-    }
-    for (uint32_t i = 0; i < *count && text[i] != u'\0'; ++i)
-        text[i] = mapCase(text[i], [](wint_t c) { return std::towlower(c); });
-    lastError = 0;
-    return 1;
+    return queryStringInCase(root, keyPath, valueName, count, text, view, false);
 }
 
 int CQORRegAcc::QueryStringUpper(RegRoot root, const char16_t* keyPath, const char16_t* valueName,
                                  uint32_t* count, char16_t* text, uint32_t view) {
+    return queryStringInCase(root, keyPath, valueName, count, text, view, true);
+}
+
+int CQORRegAcc::queryStringInCase(RegRoot root, const char16_t* keyPath, const char16_t* valueName,
+                                  uint32_t* count, char16_t* text, uint32_t view, bool upper) {
     if (!QueryString(root, keyPath, valueName, count, text, view)) {
         if (count != nullptr)
             *count = 0;
         return 0;
     }
     for (uint32_t i = 0; i < *count && text[i] != u'\0'; ++i)
-        text[i] = mapCase(text[i], [](wint_t c) { return std::towupper(c); });
+        text[i] = upper ? mapCase(text[i], [](wint_t c) { return std::towupper(c); })
+                        : mapCase(text[i], [](wint_t c) { return std::towlower(c); });
     lastError = 0;
     return 1;
 }

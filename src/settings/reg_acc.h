@@ -64,6 +64,9 @@ class CQORRegAcc {
     uint32_t lastError = 0;
 
   private:
+    // QueryString, then every character before the terminator in lower or upper case.
+    int queryStringInCase(RegRoot root, const char16_t* keyPath, const char16_t* valueName,
+                          uint32_t* count, char16_t* text, uint32_t view, bool upper);
     int queryStringOfType(RegRoot root, const char16_t* keyPath, const char16_t* valueName,
                           uint32_t* count, char16_t* text, uint32_t wantedType, uint32_t view);
     // Reads in one view: QueryValue's steps 3 to 6.

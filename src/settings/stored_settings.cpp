@@ -6,13 +6,8 @@ namespace {
 
 const char16_t* const KEY_PATH = u"SOFTWARE\\LYN\\VEVoda";
 
-// Stored defaults, before the mapping to the dialog's state.
-constexpr uint32_t DEFAULT_HOST_OPTION = 1;
-constexpr uint32_t DEFAULT_TYPE_OPTION = 2;
-constexpr uint32_t DEFAULT_DATA_OPTION = 1;
-constexpr uint32_t DEFAULT_DEBUG_OPTION = 3;
-constexpr uint32_t DEFAULT_SELECTED_TAGS = 0x1000;
-constexpr uint32_t DEFAULT_OFF_OPTION = 0;
+// The defaults: those of a default-constructed DialogSettings, stored as it stores them.
+const DialogSettings DEFAULTS;
 
 uint32_t loadDword(CQORRegAcc& reg, const char16_t* name, uint32_t defaultNumber) {
     uint32_t number = 0;
@@ -56,14 +51,17 @@ DialogSettings loadSettings(RegistryStore& store) {
         // else 260 characters and no NUL: longer than a path may be, so the path stays empty
     }
 
-    uint32_t host = loadDword(reg, u"HostOption", DEFAULT_HOST_OPTION);
+    uint32_t host = loadDword(reg, u"HostOption", static_cast<uint32_t>(DEFAULTS.hostOption));
     s.hostOption = host <= 3 ? static_cast<int32_t>(host) : 1;
-    s.fileTypeIndex = radioIndex(loadDword(reg, u"TypeOption", DEFAULT_TYPE_OPTION));
-    s.dumpIndex = radioIndex(loadDword(reg, u"DataOption", DEFAULT_DATA_OPTION));
-    s.debugMask = static_cast<int32_t>(loadDword(reg, u"DebugOption", DEFAULT_DEBUG_OPTION));
-    s.selectedTags = loadDword(reg, u"SelectedTags", DEFAULT_SELECTED_TAGS);
-    s.modern = onOffOption(loadDword(reg, u"ModernOption", DEFAULT_OFF_OPTION));
-    s.inflate = onOffOption(loadDword(reg, u"InflateOption", DEFAULT_OFF_OPTION));
+    s.fileTypeIndex = radioIndex(
+        loadDword(reg, u"TypeOption", static_cast<uint32_t>(DEFAULTS.fileTypeIndex) + 1));
+    s.dumpIndex =
+        radioIndex(loadDword(reg, u"DataOption", static_cast<uint32_t>(DEFAULTS.dumpIndex) + 1));
+    s.debugMask = static_cast<int32_t>(
+        loadDword(reg, u"DebugOption", static_cast<uint32_t>(DEFAULTS.debugMask)));
+    s.selectedTags = loadDword(reg, u"SelectedTags", DEFAULTS.selectedTags);
+    s.modern = onOffOption(loadDword(reg, u"ModernOption", DEFAULTS.modern ? 1 : 0));
+    s.inflate = onOffOption(loadDword(reg, u"InflateOption", DEFAULTS.inflate ? 1 : 0));
     return s;
 }
 

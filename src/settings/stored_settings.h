@@ -7,17 +7,18 @@
 #include <string>
 
 #include "platform/registry_store.h"
+#include "run/tag_set.h"
 
 // The dialog's option state as it is stored.
 struct DialogSettings {
-    std::u16string path;            // "FilePath": at most MAX_STORED_PATH characters are loaded
-    int32_t fileTypeIndex = 1;      // "TypeOption" - 1: 0 Dynamic, 1 Binary Data, 2 BASE64, 3 Hex
-    int32_t dumpIndex = 0;          // "DataOption" - 1: 0 first 2048, 1 first 256, 2 all
-    int32_t debugMask = 3;          // "DebugOption": 1 PGP Headers, 2 Processing, 4 I/O
-    int32_t hostOption = 1;         // "HostOption": 0 to 3, shown by no control, stored back
-    uint32_t selectedTags = 0x1000; // "SelectedTags": the selected-tag set
-    bool modern = false;            // "ModernOption": 1 maps the newer formats (RFC 9580)
-    bool inflate = false;           // "InflateOption": 1 maps the packets in compressed data
+    std::u16string path;       // "FilePath": at most MAX_STORED_PATH characters are loaded
+    int32_t fileTypeIndex = 1; // "TypeOption" - 1: 0 Dynamic, 1 Binary Data, 2 BASE64, 3 Hex
+    int32_t dumpIndex = 0;     // "DataOption" - 1: 0 first 2048, 1 first 256, 2 all
+    int32_t debugMask = 3;     // "DebugOption": 1 PGP Headers, 2 Processing, 4 I/O
+    int32_t hostOption = 1;    // "HostOption": 0 to 3, shown by no control, stored back
+    uint32_t selectedTags = tagBoxBit(13); // "SelectedTags": the selected-tag set
+    bool modern = false;                   // "ModernOption": 1 maps the newer formats (RFC 9580)
+    bool inflate = false;                  // "InflateOption": 1 maps the packets in compressed data
 };
 
 constexpr size_t MAX_STORED_PATH = 259; // characters, without the terminating NUL

@@ -307,7 +307,7 @@ TEST(KeyDump, OnlyTheKeysOwnTagDumps) {
         for (int selected : keyTags) {
             TestMapper mapper;
             PacketBody packet(tag, body);
-            packet.pr.tagSelection = tagBit(selected);
+            packet.pr.tagSelection = tagBoxBit(selected);
             const Formatter format = formatterTable[tag];
             (mapper.*format)(packet.pr);
             bool dumped = mapper.out.find("---Start of Packet ---") != std::string::npos;
@@ -319,7 +319,7 @@ TEST(KeyDump, OnlyTheKeysOwnTagDumps) {
 TEST(KeyDump, DumpFollowsTheTitle) {
     TestMapper mapper;
     PacketBody packet(14, RSA_V4);
-    packet.pr.tagSelection = tagBit(14);
+    packet.pr.tagSelection = tagBoxBit(14);
     mapper.formatPublicKey(packet.pr);
     EXPECT_EQ(mapper.out.rfind(TITLE_14 + dumpOf(RSA_V4) + "Version 4 Format\n", 0), 0u);
 }

@@ -53,9 +53,8 @@ Bytes ed25519Key() {
     return b;
 }
 const Bytes CURVE25519_POINT = concat({hexBytes("0107 40"), filled(32, 0x22)});
-const std::string CURVE25519_OID_LINES =
-    "Curve OID length 10 at +6: 2B060104019755010501\n"
-    "Curve(1.3.6.1.4.1.3029.1.5.1): Curve25519Legacy\n";
+const std::string CURVE25519_OID_LINES = "Curve OID length 10 at +6: 2B060104019755010501\n"
+                                         "Curve(1.3.6.1.4.1.3029.1.5.1): Curve25519Legacy\n";
 const std::string CURVE25519_POINT_LINES =
     "(MPI) public point     length  0x0107   263 (bits)  0x0021    33 (bytes)  at +17\n"
     "Point prefix(0x40): native\n";
@@ -98,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Key-ID: 0x2C1CB798C2CE19AA (0xC2CE19AA)\n"
                       "overflow/underflow: packet length 54, current index 56\n"},
         NewerCase{"ecdsa_point_past_the_packet", 6,
-                  concat({hexBytes("04 386D4380 13 08 2A8648CE3D030107 0203 04"),
-                          filled(9, 0xAB)}),
+                  concat({hexBytes("04 386D4380 13 08 2A8648CE3D030107 0203 04"), filled(9, 0xAB)}),
                   TITLE_6 + V4 + "Public Algorithm(19):  ECDSA\n" +
                       "Curve OID length 8 at +6: 2A8648CE3D030107\n"
                       "Curve(1.2.840.10045.3.1.7): NIST P-256\n"
@@ -149,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "overflow/underflow: packet length 16, current index 63\n"},
         // Version 3: MD5 over the modulus and exponent values, the key ID from the modulus.
         NewerCase{"v3_rsa", 6,
-                  concat({hexBytes("03 386D4380 0000 01 0040"), filled(8, 0xA5),
-                          hexBytes("0011"), filled(3, 0xA5)}),
+                  concat({hexBytes("03 386D4380 0000 01 0040"), filled(8, 0xA5), hexBytes("0011"),
+                          filled(3, 0xA5)}),
                   TITLE_6 + "Version 3 Format\n" + CREATED_LINE + "does not expire\n" +
                       "Public Algorithm(1):   RSA (Encrypt or Sign)\n"
                       "(MPI) modulus  length  0x0040    64 (bits)  0x0008     8 (bytes)  at +8\n"
@@ -207,83 +205,84 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NewerCase{"ed25519_signature", 2,
                   concat({hexBytes("04 00 1B 08 0000 0000 ABCD"), filled(64, 0x55)}),
-                  SIGNATURE_HEAD + "Signature Type(0x00): Signature of a binary document\n"
-                                   "Public Algorithm(27):  Ed25519\n"
-                                   "Hash Algorithm(8):   SHA256 (RFC4880)\n"
-                                   "Start-of-hashed-and-unhashed-sub-packets\n"
-                                   "Total *Hashed* sub-packet length 0\n" +
+                  SIGNATURE_HEAD +
+                      "Signature Type(0x00): Signature of a binary document\n"
+                      "Public Algorithm(27):  Ed25519\n"
+                      "Hash Algorithm(8):   SHA256 (RFC4880)\n"
+                      "Start-of-hashed-and-unhashed-sub-packets\n"
+                      "Total *Hashed* sub-packet length 0\n" +
                       SIGNATURE_TAIL + "(fixed) signature 64 octets  at +10\nend-of-packet\n"},
         NewerCase{"ed448_signature_cut_short", 2,
                   concat({hexBytes("04 00 1C 0A 0000 0000 ABCD"), filled(20, 0x55)}),
-                  SIGNATURE_HEAD + "Signature Type(0x00): Signature of a binary document\n"
-                                   "Public Algorithm(28):  Ed448\n"
-                                   "Hash Algorithm(10):  SHA512 (RFC4880)\n"
-                                   "Start-of-hashed-and-unhashed-sub-packets\n"
-                                   "Total *Hashed* sub-packet length 0\n" +
+                  SIGNATURE_HEAD +
+                      "Signature Type(0x00): Signature of a binary document\n"
+                      "Public Algorithm(28):  Ed448\n"
+                      "Hash Algorithm(10):  SHA512 (RFC4880)\n"
+                      "Start-of-hashed-and-unhashed-sub-packets\n"
+                      "Total *Hashed* sub-packet length 0\n" +
                       SIGNATURE_TAIL +
                       "(fixed) signature 114 octets  at +10\n"
                       "overflow/underflow: packet length 30, current index 124\n"},
-        NewerCase{
-            "subpackets_33_to_39", 2,
-            concat({hexBytes("04 13 01 08 00B6"), subpacketArea(), hexBytes("0000 ABCD 0010 A5A5")}),
-            SIGNATURE_HEAD +
-                "Signature Type(0x13): Positive certification of a User ID and Public-Key\n"
-                "Public Algorithm(1):   RSA (Encrypt or Sign)\n"
-                "Hash Algorithm(8):   SHA256 (RFC4880)\n"
-                "Start-of-hashed-and-unhashed-sub-packets\n"
-                "Total *Hashed* sub-packet length 182\n"
-                "Sub-packet data length 16\n"
-                "Sub-packet Type(33):  issuer fingerprint\n\n"
-                "Key version 4\n"
-                "Fingerprint: 0x000102030405060708090A0B0C0D0E0F10111213\n"
-                "Sub-packet data length 3\n"
-                "Sub-packet Type(34):  preferred AEAD algorithms (LibrePGP)\n - (critical)\n"
-                "AEAD Algorithm(2):   OCB\n"
-                "AEAD Algorithm(1):   EAX\n"
-                "Sub-packet data length 22\n"
-                "Sub-packet Type(35):  intended recipient fingerprint\n\n"
-                "Key version 6\n"
-                "Fingerprint: 0x" +
-                repeat("C3", 32) +
-                "\n"
-                "Sub-packet data length 41\n"
-                "Sub-packet Type(37):  attested certifications\n\n"
-                "Attested digest at +70: " +
-                repeat("D1", 32) + "\nAttested digest at +102: " + repeat("D2", 32) +
-                "\n"
-                "Sub-packet data length 5\n"
-                "Sub-packet Type(38):  key block\n\n"
-                "Key block reserved octet 0x00\n"
-                "Key block 3 octets  at +137\n"
-                "Sub-packet data length 4\n"
-                "Sub-packet Type(39):  preferred AEAD ciphersuites\n\n"
-                "Ciphersuite 1\n"
-                "Symmetric Algorithm(9):   AES 256-bit (RFC4880)\n"
-                "AEAD Algorithm(2):   OCB\n"
-                "Ciphersuite 2\n"
-                "Symmetric Algorithm(7):   AES 128-bit (RFC4880)\n"
-                "AEAD Algorithm missing\n"
-                "Sub-packet data length 3\n"
-                "Sub-packet Type(27):  key flags\n\n"
-                "010C\n"
-                "0x01 This key may be used to certify other keys\n"
-                "0x0400 This key may be used as an additional decryption subkey (ADSK)\n"
-                "0x0800 This key may be used for timestamping\n"
-                "Sub-packet data length 2\n"
-                "Sub-packet Type(30):  features (RFC4880)\n\n"
-                "0F\n"
-                "0x01 Modification Detection (packets 18 and 19)\n"
-                "0x02 AEAD Encrypted Data (LibrePGP, packet 20)\n"
-                "0x04 Version 5 keys (LibrePGP)\n"
-                "0x08 Version 2 Symmetrically Encrypted Integrity Protected Data (RFC9580)\n"
-                // A fingerprint longer than any key's is shown as any other subpacket.
-                "Sub-packet data length 23\n"
-                "Sub-packet Type(33):  issuer fingerprint\n\n"
-                "04" +
-                repeat("EE", 33) +
-                "\nno formatting available\n" + SIGNATURE_TAIL +
-                "(MPI) signature length  0x0010    16 (bits)  0x0002     2 (bytes)  at +192\n"
-                "end-of-packet\n"}),
+        NewerCase{"subpackets_33_to_39", 2,
+                  concat({hexBytes("04 13 01 08 00B6"), subpacketArea(),
+                          hexBytes("0000 ABCD 0010 A5A5")}),
+                  SIGNATURE_HEAD +
+                      "Signature Type(0x13): Positive certification of a User ID and Public-Key\n"
+                      "Public Algorithm(1):   RSA (Encrypt or Sign)\n"
+                      "Hash Algorithm(8):   SHA256 (RFC4880)\n"
+                      "Start-of-hashed-and-unhashed-sub-packets\n"
+                      "Total *Hashed* sub-packet length 182\n"
+                      "Sub-packet data length 16\n"
+                      "Sub-packet Type(33):  issuer fingerprint\n\n"
+                      "Key version 4\n"
+                      "Fingerprint: 0x000102030405060708090A0B0C0D0E0F10111213\n"
+                      "Sub-packet data length 3\n"
+                      "Sub-packet Type(34):  preferred AEAD algorithms (LibrePGP)\n - (critical)\n"
+                      "AEAD Algorithm(2):   OCB\n"
+                      "AEAD Algorithm(1):   EAX\n"
+                      "Sub-packet data length 22\n"
+                      "Sub-packet Type(35):  intended recipient fingerprint\n\n"
+                      "Key version 6\n"
+                      "Fingerprint: 0x" +
+                      repeat("C3", 32) +
+                      "\n"
+                      "Sub-packet data length 41\n"
+                      "Sub-packet Type(37):  attested certifications\n\n"
+                      "Attested digest at +70: " +
+                      repeat("D1", 32) + "\nAttested digest at +102: " + repeat("D2", 32) +
+                      "\n"
+                      "Sub-packet data length 5\n"
+                      "Sub-packet Type(38):  key block\n\n"
+                      "Key block reserved octet 0x00\n"
+                      "Key block 3 octets  at +137\n"
+                      "Sub-packet data length 4\n"
+                      "Sub-packet Type(39):  preferred AEAD ciphersuites\n\n"
+                      "Ciphersuite 1\n"
+                      "Symmetric Algorithm(9):   AES 256-bit (RFC4880)\n"
+                      "AEAD Algorithm(2):   OCB\n"
+                      "Ciphersuite 2\n"
+                      "Symmetric Algorithm(7):   AES 128-bit (RFC4880)\n"
+                      "AEAD Algorithm missing\n"
+                      "Sub-packet data length 3\n"
+                      "Sub-packet Type(27):  key flags\n\n"
+                      "010C\n"
+                      "0x01 This key may be used to certify other keys\n"
+                      "0x0400 This key may be used as an additional decryption subkey (ADSK)\n"
+                      "0x0800 This key may be used for timestamping\n"
+                      "Sub-packet data length 2\n"
+                      "Sub-packet Type(30):  features (RFC4880)\n\n"
+                      "0F\n"
+                      "0x01 Modification Detection (packets 18 and 19)\n"
+                      "0x02 AEAD Encrypted Data (LibrePGP, packet 20)\n"
+                      "0x04 Version 5 keys (LibrePGP)\n"
+                      "0x08 Version 2 Symmetrically Encrypted Integrity Protected Data (RFC9580)\n"
+                      // A fingerprint longer than any key's is shown as any other subpacket.
+                      "Sub-packet data length 23\n"
+                      "Sub-packet Type(33):  issuer fingerprint\n\n"
+                      "04" +
+                      repeat("EE", 33) + "\nno formatting available\n" + SIGNATURE_TAIL +
+                      "(MPI) signature length  0x0010    16 (bits)  0x0002     2 (bytes)  at +192\n"
+                      "end-of-packet\n"}),
     [](const testing::TestParamInfo<NewerCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -381,10 +380,11 @@ TEST(NewerFormats, NamesOnlyWithTheOption) {
         const char* plain;
         const char* modern;
     };
-    for (const Row& r : {Row{18, "Public Algorithm(18): Reserved\n", "Public Algorithm(18):  ECDH\n"},
-                         Row{23, "Public Algorithm(23): Unknown\n", "Public Algorithm(23): Reserved\n"},
-                         Row{20, "Public Algorithm(20):  Elgamal (Encrypt or Sign)\n",
-                             "Public Algorithm(20):  Elgamal (Encrypt or Sign)\n"}}) {
+    for (const Row& r :
+         {Row{18, "Public Algorithm(18): Reserved\n", "Public Algorithm(18):  ECDH\n"},
+          Row{23, "Public Algorithm(23): Unknown\n", "Public Algorithm(23): Reserved\n"},
+          Row{20, "Public Algorithm(20):  Elgamal (Encrypt or Sign)\n",
+              "Public Algorithm(20):  Elgamal (Encrypt or Sign)\n"}}) {
         for (bool modern : {false, true}) {
             TestMapper mapper;
             PacketRecord pr{};
@@ -420,15 +420,13 @@ TEST(CurveOids, DottedFormsAndNames) {
         const char* dotted;
         const char* name;
     };
-    for (const Row& r : {Row{hexBytes("2B06010401DA470F01"), "1.3.6.1.4.1.11591.15.1", "Ed25519Legacy"},
-                         Row{hexBytes("2B8104000A"), "1.3.132.0.10", "secp256k1"},
-                         Row{hexBytes("2B240303020801010D"), "1.3.36.3.3.2.8.1.1.13",
-                             "brainpoolP512r1"},
-                         Row{hexBytes("2B6571"), "1.3.101.113", "Ed448"},
-                         Row{hexBytes("8837"), "2.999", nullptr},
-                         Row{hexBytes("2B86"), "1.3...", nullptr},
-                         Row{hexBytes("86"), "...", nullptr},
-                         Row{Bytes{}, "", nullptr}}) {
+    for (const Row& r :
+         {Row{hexBytes("2B06010401DA470F01"), "1.3.6.1.4.1.11591.15.1", "Ed25519Legacy"},
+          Row{hexBytes("2B8104000A"), "1.3.132.0.10", "secp256k1"},
+          Row{hexBytes("2B240303020801010D"), "1.3.36.3.3.2.8.1.1.13", "brainpoolP512r1"},
+          Row{hexBytes("2B6571"), "1.3.101.113", "Ed448"}, Row{hexBytes("8837"), "2.999", nullptr},
+          Row{hexBytes("2B86"), "1.3...", nullptr}, Row{hexBytes("86"), "...", nullptr},
+          Row{Bytes{}, "", nullptr}}) {
         char out[DOTTED_OID_SIZE];
         EXPECT_STREQ(dottedOid(r.oid.data(), r.oid.size(), out, sizeof out), r.dotted);
         const CurveOid* curve = findCurve(r.oid.data(), r.oid.size());

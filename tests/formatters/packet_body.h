@@ -37,9 +37,4 @@ inline Bytes textBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-// The selected-tag bit of a tag from 1 to 14 or 17 to 19.
-inline uint32_t tagBit(int tag) {
-    return tag <= 14 ? 1u << (tag - 1) : 1u << (tag - 3);
-}
-
 } // namespace

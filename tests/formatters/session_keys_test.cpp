@@ -152,7 +152,7 @@ TEST(SessionKeyDump, SelectedTagIsDumpedAfterTheTitle) {
     TestMapper mapper;
     const Bytes bytes = hexBytes("04 03 00 01");
     PacketBody body(3, bytes);
-    body.pr.tagSelection = tagBit(3);
+    body.pr.tagSelection = tagBoxBit(3);
     mapper.formatSymKeyEncSessionKey(body.pr);
     EXPECT_EQ(mapper.out.rfind(TITLE_3 + dumpOf(bytes) + "Version 4 Format\n", 0), 0u);
 }

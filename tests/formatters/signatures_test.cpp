@@ -400,7 +400,7 @@ TEST(SignatureDump, SelectedTagIsDumpedAfterTheTitle) {
     TestMapper mapper;
     const Bytes bytes = sigV4({}, {});
     PacketBody body(2, bytes);
-    body.pr.tagSelection = tagBit(2);
+    body.pr.tagSelection = tagBoxBit(2);
     mapper.formatSignature(body.pr);
     EXPECT_EQ(
         mapper.out.rfind("Tag(2): Signature Packet\n" + dumpOf(bytes) + "Version 4 Format\n", 0),

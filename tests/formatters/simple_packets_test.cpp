@@ -32,22 +32,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SimpleCase{"compressed_zlib", 8, hexBytes("02 789C"), 0,
                    "Tag(8): Compressed Data Packet\nCompress Algorithm(2):   ZLIB\n"},
-        SimpleCase{"compressed_selected", 8, hexBytes("01 AA"), tagBit(8),
+        SimpleCase{"compressed_selected", 8, hexBytes("01 AA"), tagBoxBit(8),
                    "Tag(8): Compressed Data Packet\n" + dumpOf(hexBytes("01 AA")) +
                        "Compress Algorithm(1):   ZIP\n"},
         // Another tag's box does not dump this one.
-        SimpleCase{"compressed_other_tag_selected", 8, hexBytes("00"), tagBit(9),
+        SimpleCase{"compressed_other_tag_selected", 8, hexBytes("00"), tagBoxBit(9),
                    "Tag(8): Compressed Data Packet\nCompress Algorithm(0):   Uncompressed\n"},
         SimpleCase{"encrypted", 9, countingBytes(30), 0,
                    "Tag(9): Symmetrically Encrypted Data Packet\n"},
-        SimpleCase{"encrypted_selected", 9, countingBytes(30), tagBit(9),
+        SimpleCase{"encrypted_selected", 9, countingBytes(30), tagBoxBit(9),
                    "Tag(9): Symmetrically Encrypted Data Packet\n" + dumpOf(countingBytes(30))},
         SimpleCase{"trust", 12, hexBytes("0300"), 0, "Tag(12): Trust Packet\n"},
-        SimpleCase{"trust_selected", 12, hexBytes("0300"), tagBit(12),
+        SimpleCase{"trust_selected", 12, hexBytes("0300"), tagBoxBit(12),
                    "Tag(12): Trust Packet\n" + dumpOf(hexBytes("0300"))},
         SimpleCase{"marker_pgp", 10, PGP, 0,
                    "Tag(10): Marker Packet\nMarker Packet is literal PGP\n"},
-        SimpleCase{"marker_selected", 10, PGP, tagBit(10),
+        SimpleCase{"marker_selected", 10, PGP, tagBoxBit(10),
                    "Tag(10): Marker Packet\n" + dumpOf(PGP) + "Marker Packet is literal PGP\n"},
         SimpleCase{"marker_lower_case", 10, textBytes("pgp"), 0,
                    "Tag(10): Marker Packet\n*** Error: packet data not literal PGP\n"},
@@ -64,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Tag(18): Sym. Encrypted Integrity Protected Data Packet\n"
                    "         RFC4880 defined tag\nfirst octet 0x02\n"
                    "*** Error: first octet value not 1"},
-        SimpleCase{"integrity_protected_selected", 18, hexBytes("01 AABBCC"), tagBit(18),
+        SimpleCase{"integrity_protected_selected", 18, hexBytes("01 AABBCC"), tagBoxBit(18),
                    "Tag(18): Sym. Encrypted Integrity Protected Data Packet\n"
                    "         RFC4880 defined tag\n" +
                        dumpOf(hexBytes("01 AABBCC")) + "first octet 0x01\n"},
         SimpleCase{"mdc", 19, MDC, 0,
                    "Tag(19): Modification Detection Code Packet\n         RFC4880 defined tag\n"},
-        SimpleCase{"mdc_selected", 19, MDC, tagBit(19),
+        SimpleCase{"mdc_selected", 19, MDC, tagBoxBit(19),
                    "Tag(19): Modification Detection Code Packet\n         RFC4880 defined tag\n" +
                        dumpOf(MDC)},
         SimpleCase{"mdc_22_octets", 19, countingBytes(22), 0,
@@ -187,7 +187,7 @@ TEST(LiteralData, SelectedPacketDumpsBodyThenName) {
     TestMapper mapper;
     Bytes bytes = literal('b', "n", "00000000", "");
     PacketBody body(11, bytes);
-    body.pr.tagSelection = tagBit(11);
+    body.pr.tagSelection = tagBoxBit(11);
     mapper.formatLiteralData(body.pr);
     EXPECT_EQ(mapper.out, std::string(TITLE_11) + dumpOf(bytes) +
                               "data type 0x62\nliteral packet contains binary data\n"

@@ -71,7 +71,7 @@ TEST(UserId, SelectedPacketIsDumpedFirst) {
     TestMapper mapper;
     Bytes bytes = textBytes("Bob");
     PacketBody body(13, bytes);
-    body.pr.tagSelection = tagBit(13);
+    body.pr.tagSelection = tagBoxBit(13);
     mapper.formatUserId(body.pr);
     EXPECT_EQ(mapper.out, std::string(TITLE_13) + dumpOf(bytes) + "User ID: \"Bob\"\n");
 }
@@ -167,7 +167,7 @@ TEST(UserAttribute, SelectedPacketIsDumpedFirst) {
     TestMapper mapper;
     Bytes bytes = hexBytes("02 01AA");
     PacketBody body(17, bytes);
-    body.pr.tagSelection = tagBit(17);
+    body.pr.tagSelection = tagBoxBit(17);
     mapper.formatUserAttribute(body.pr);
     EXPECT_EQ(mapper.out, std::string(TITLE_17) + dumpOf(bytes) +
                               "sub-packet length 2\nsub-packet type 0x01\nend-of-packet\n");

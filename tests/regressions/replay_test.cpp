@@ -104,7 +104,8 @@ TEST(Regressions, EachInputAsSavedReachesTheLineItExistsFor) {
 // Every saved input under every file type and several option sets: the regression inputs with
 // their options octet as saved and then replaced, the golden inputs and fixtures behind one.
 TEST(Regressions, EverySavedInputMapsUnderEveryFileTypeAndOption) {
-    const uint8_t choices[] = {0x00, 0x05, 0x3E};
+    // 0x40 and 0x45 map the newer formats.
+    const uint8_t choices[] = {0x00, 0x05, 0x3E, 0x40, 0x45};
     for (const auto& path : inputsUnder(REGRESSIONS)) {
         std::vector<uint8_t> bytes = readAll(path);
         if (bytes.empty())

@@ -140,6 +140,16 @@ TEST(MappingRun, EveryTagBoxFrom1To19DumpsCatchAllPackets) {
     EXPECT_EQ(run(request).out.find("---Start of Packet"), std::string::npos);
 }
 
+// The dialog marks a set of two or more boxes with TAGS_MULTIPLE; that mark is not the run's
+// "every tag" mark, so a catch-all packet is not dumped for it.
+TEST(MappingRun, TheSeveralTagsMarkDoesNotSelectEveryTag) {
+    RunRequest request = binaryFile("several.bin", hexBytes("C0 01 00"));
+    request.tagSet = tagBoxBit(1) | tagBoxBit(2) | TAGS_MULTIPLE;
+    std::string out = run(request).out;
+    EXPECT_NE(out.find("Reserved Tag Number 0"), std::string::npos);
+    EXPECT_EQ(out.find("---Start of Packet"), std::string::npos);
+}
+
 TEST(MappingRun, TwoRunsAppendToTheSameView) {
     RunRequest request = binaryFile("twice.bin", hexBytes("D4 01 00"));
     StringSink sink;
