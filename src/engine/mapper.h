@@ -112,6 +112,7 @@ class CLYNPGPMap {
     int formatSignatureV6(PacketRecord& pr);
     void formatOnePassSignatureV6(PacketRecord& pr);
     void formatPubKeyEncSessionKeyV6(PacketRecord& pr);
+    void formatSessionKeyFields(PacketRecord& pr);
     void formatSymKeyEncSessionKeyV6(PacketRecord& pr);
     void formatSeipdV2(PacketRecord& pr);
     int formatOcbEncryptedData(PacketRecord& pr);

@@ -24,6 +24,12 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     formatPublicAlgorithm(pr);
 
     pr.index = 10;
+    formatSessionKeyFields(pr);
+    return 0;
+}
+
+// The encrypted session key by public-key algorithm, from `index`, then the end check.
+void CLYNPGPMap::formatSessionKeyFields(PacketRecord& pr) {
     if (isRsa(pr.pubAlgorithm)) {
         mpiLine<MPI_FMT_RSA_ENCRYPTED, uint32_t>(pr);
     } else if (isElgamal(pr.pubAlgorithm)) {
@@ -33,9 +39,7 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     } else {
         print("Unknown algorithm, cannot compute MPIs\n");
     }
-
     endCheck(pr);
-    return 0;
 }
 
 int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {

@@ -3,7 +3,6 @@
 // S2K and nonce. The session key is located, not opened.
 #include "engine/mapper.h"
 #include "formatters/aead.h"
-#include "formatters/mpi_formats.h"
 
 namespace {
 
@@ -49,29 +48,7 @@ void CLYNPGPMap::formatPubKeyEncSessionKeyV6(PacketRecord& pr) {
     pr.pubAlgorithm = octetAt(pr, pr.index);
     formatPublicAlgorithm(pr);
     pr.index += 1;
-    switch (pr.pubAlgorithm) {
-    case 1:
-    case 2:
-    case 3:
-        readMpiLength(pr);
-        print(MPI_FMT_RSA_ENCRYPTED, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
-        pr.index += pr.mpiTotal;
-        break;
-    case 16:
-    case 20:
-        readMpiLength(pr);
-        print(MPI_FMT_ELGAMAL_GK, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
-        pr.index += pr.mpiTotal;
-        readMpiLength(pr);
-        print(MPI_FMT_ELGAMAL_MYK, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, pr.index);
-        pr.index += pr.mpiTotal;
-        break;
-    default:
-        if (!formatNewerSessionKey(pr))
-            print("Unknown algorithm, cannot compute MPIs\n");
-        break;
-    }
-    endCheck(pr);
+    formatSessionKeyFields(pr);
 }
 
 // Version 6: the length of the five fields that follow, the cipher, the AEAD algorithm, the S2K

@@ -13,7 +13,7 @@ constexpr uint32_t V6_FINGERPRINT_OCTETS = 32;
 // octets after `index`, where a two-octet length ends; with `index` two octets on, it starts after
 // the four. False when the area runs past the held octets.
 static bool walkArea(CLYNPGPMap& m, PacketRecord& pr) {
-    pr.areaLength = CLYNPGPMap::uintAt(pr, pr.index, 4);
+    pr.areaLength = uintAt(pr, pr.index, 4);
     const uint64_t end = uint64_t{pr.index} + 4 + pr.areaLength;
     pr.index += 2;
     m.formatSubpackets(pr);
