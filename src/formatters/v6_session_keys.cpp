@@ -3,11 +3,9 @@
 // S2K and nonce. The session key is located, not opened.
 #include "engine/mapper.h"
 #include "formatters/aead.h"
+#include "formatters/fingerprint.h"
 
 namespace {
-
-constexpr uint32_t V4_FINGERPRINT_OCTETS = 20;
-constexpr uint32_t V6_FINGERPRINT_OCTETS = 32;
 
 // The fingerprint length that a key version has; 0 for a version without one here.
 uint32_t fingerprintOctets(uint32_t keyVersion) {

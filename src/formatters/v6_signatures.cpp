@@ -1,11 +1,11 @@
 // Version 6 signatures and one-pass signatures (OPT_MODERN): four-octet subpacket area lengths,
 // and a salt that the signer hashes first, shown with its length.
 #include "engine/mapper.h"
+#include "formatters/fingerprint.h"
 
 namespace {
 
 constexpr uint32_t HASHED_LENGTH_AT = 4;
-constexpr uint32_t V6_FINGERPRINT_OCTETS = 32;
 
 } // namespace
 
