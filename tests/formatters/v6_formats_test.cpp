@@ -59,6 +59,10 @@ const std::string SIG_V6_HEAD = "Tag(2): Signature Packet\n"
                                 "Hash Algorithm(8):   SHA256 (RFC4880)\n"
                                 "Start-of-hashed-and-unhashed-sub-packets\n";
 
+Bytes filled(size_t n, uint8_t octet) {
+    return Bytes(n, octet);
+}
+
 Bytes withTail(const Bytes& head, size_t n, uint8_t first = 0) {
     return concat({head, countingBytes(n, first)});
 }
@@ -86,6 +90,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "Encrypted secret key material starts at +82 for 48 bytes\n"
                    "(its last 16 octets are the AEAD authentication tag)\n"
                    "end-of-packet\n"},
+        // Version 6 with usage 254: the count of the optional fields, the S2K with its own
+        // length, the cipher's IV, and the encrypted material to the end of the packet.
+        V6Case{"v6_secret_usage_254", 7,
+               concat({withTail(hexBytes("06 386D4380 19 00000020"), 32),
+                       hexBytes("FE 1D 09 0B 03 08 0102030405060708 C0"), countingBytes(16, 0x10),
+                       filled(40, 0xEE)}),
+               "Tag(7): Secret Sub-key Packet\nPart 1: Public Key\nVersion 6 Format\n"
+               "Timestamp  1 January 2000 Saturday 00:00:00\n"
+               "Public Algorithm(25):  X25519\n"
+               "Key material length 32 at +6\n"
+               "(fixed) public key 32 octets  at +10\n"
+               "Fingerprint: 0x326BADAFFF27D5DDEB31DE87A6B17E5672855E2B76C1742DF0383790E25E9F76 "
+               "(SHA-256 over 0x9B, length 42)\n"
+               "Key-ID: 0x326BADAFFF27D5DD (0xFF27D5DD)\n"
+               "Part 2: Secret Key - start at +42\n"
+               "Secret Key string-to-key usage: 254\n"
+               "Optional fields length 29 at +43\n"
+               "S2K specifier present (RFC4880)\n"
+               "Symmetric Algorithm(9):   AES 256-bit (RFC4880)\n"
+               "S2K specifier length 11 at +45\n"
+               "Iterated and Salted S2K\n"
+               "Hash Algorithm(8):   SHA256 (RFC4880)\n"
+               "Salt is '0102030405060708'\n"
+               "Count: 0xC0 4194304 (byte count)\n"
+               "IV 16 octets at +57: 101112131415161718191A1B1C1D1E1F\n"
+               "Encrypted secret key material starts at +73 for 40 bytes\n"
+               "20-byte SHA-1 hash is encrypted (not mapped)\n"
+               "end-of-packet\n"},
         // The four-octet length of the key material past the packet: the walk ends there; the
         // fingerprint is still that of the packet as it stands.
         V6Case{"material_length_past_the_packet", 6,
