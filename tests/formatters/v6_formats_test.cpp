@@ -72,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         V6Case{"rfc9580_a3_primary_key", 6, A3_PRIMARY,
                "Tag(6): Public Key Packet\n" + A3_PUBLIC_LINES + "end-of-packet\n"},
+        V6Case{"rfc9580_a3_subkey", 14,
+               hexBytes("0663877fe319000000208693248367f9e5015db922f8f48095dda784987f2d5985b12fba"
+                        "d16caf5e4435"),
+               "Tag(14): Public Sub-key Packet\nVersion 6 Format\n"
+               "Timestamp  30 November 2022 Wednesday 16:08:03\n"
+               "Public Algorithm(25):  X25519\n"
+               "Key material length 32 at +6\n"
+               "(fixed) public key 32 octets  at +10\n"
+               "Fingerprint: 0x12C83F1E706F6308FE151A417743A1F033790E93E9978488D1DB378DA9930885 "
+               "(SHA-256 over 0x9B, length 42)\n"
+               "Key-ID: 0x12C83F1E706F6308 (0x706F6308)\n"
+               "end-of-packet\n"},
         V6Case{"rfc9580_a5_locked_argon2_ocb", 5, concat({A3_PRIMARY, A5_LOCKED_TAIL}),
                "Tag(5): Secret Key Packet\nPart 1: Public Key\n" + A3_PUBLIC_LINES +
                    "Part 2: Secret Key - start at +42\n"
