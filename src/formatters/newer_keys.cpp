@@ -56,9 +56,12 @@ bool CLYNPGPMap::formatCurveOid(PacketRecord& pr) {
     if (held == length) {
         const uint8_t* oid = pr.data + pr.index + 1;
         const CurveOid* curve = findCurve(oid, length);
-        char dotted[DOTTED_OID_SIZE];
-        print("Curve(%s): %s\n", dottedOid(oid, length, dotted, sizeof dotted),
-              curve != nullptr ? curve->name : "Unknown");
+        if (curve != nullptr) {
+            print("Curve(%s): %s\n", curve->dotted, curve->name);
+        } else {
+            char dotted[DOTTED_OID_SIZE];
+            print("Curve(%s): Unknown\n", dottedOid(oid, length, dotted, sizeof dotted));
+        }
     }
     pr.index += 1 + length;
     return true;
