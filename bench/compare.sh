@@ -1,7 +1,8 @@
 #!/bin/sh
 # Compares vevoda-map with the peer tools (pgpdump, gpg --list-packets) on three inputs made by
 # bench/make_inputs.sh, and prints the medians, the ratios to the fastest peer and the peak
-# memory of vevoda-map. Output of every tool goes to /dev/null.
+# memory of vevoda-map, and times (a) read through a pipe against (a) read by name. Output of
+# every tool goes to /dev/null.
 set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh cmake ninja-build g++ pkg-config nettle-dev gnupg pgpdump hyperfine time python3
@@ -28,6 +29,9 @@ run() { # name file
 run a-keyring "$inputs/keyring.gpg"
 run b-literal "$inputs/literal.gpg"
 run c-armor "$inputs/keyring.asc"
+hyperfine --warmup 2 --runs "${RUNS:-15}" --style none --export-json "$results/a-pipe.json" \
+  -n file "$map $inputs/keyring.gpg" \
+  -n pipe "cat $inputs/keyring.gpg | $map" >/dev/null 2>&1
 
 for f in keyring.gpg literal.gpg keyring.asc; do
   /usr/bin/time -f "%M" -o "$results/rss-$f" "$map" "$inputs/$f" >/dev/null
@@ -47,6 +51,10 @@ for name in ("a-keyring", "b-literal", "c-armor"):
         ratio, goals[name], "" if ratio <= goals[name] else "  (missed)"))
     if name == "b-literal":
         print("%-10s vevoda-map / cat = %.2f (goal 2.0)" % ("", r["vevoda-map"] / r["cat"]))
+r = {x["command"]: x["median"] for x in json.load(open(os.path.join(d, "a-pipe.json")))["results"]}
+ratio = r["pipe"] / r["file"]
+print("%-10s %9.1fms through a pipe, %.1fms by name: %.2f (goal 1.1)%s" % (
+    "a-pipe", r["pipe"] * 1e3, r["file"] * 1e3, ratio, "" if ratio <= 1.1 else "  (missed)"))
 for f in ("keyring.gpg", "literal.gpg", "keyring.asc"):
     kb = int(open(os.path.join(d, "rss-" + f)).read().strip().splitlines()[-1])
     print("peak RSS of vevoda-map on %-12s %6.1f MB (goal < 8 MB)" % (f, kb / 1024))

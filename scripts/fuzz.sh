@@ -14,7 +14,7 @@ seeds=build/fuzz-seeds
 rm -rf "$seeds" && mkdir -p "$seeds"
 # Seed inputs: the first octet chooses the options. The regression inputs already start with
 # theirs and go in as they are; the golden inputs and fixtures are given option 0x04 (all tags
-# dumped), and those of the newer formats 0x44 (all tags, --modern).
+# dumped), and once more 0x44 (the same with the newer formats of --modern).
 i=0
 for f in $(find tests/golden tests/fixtures tests/regressions -type f \
              ! -name '*.md' ! -name '*.txt' ! -name '*.cpp' ! -name '*.sh' ! -name '*.py' \
@@ -22,14 +22,13 @@ for f in $(find tests/golden tests/fixtures tests/regressions -type f \
   i=$((i + 1))
   case $f in
     tests/regressions/*) head -c 65536 "$f" > "$seeds/seed-$i" ;;
-    tests/fixtures/rfc9580/* | tests/fixtures/v5/* | tests/fixtures/ecc/*)
-      { printf '\104'; head -c 65536 "$f"; } > "$seeds/seed-$i" ;;
-    *) { printf '\004'; head -c 65536 "$f"; } > "$seeds/seed-$i" ;;
+    *) { printf '\004'; head -c 65536 "$f"; } > "$seeds/seed-$i"
+       { printf '\104'; head -c 65536 "$f"; } > "$seeds/seed-$i-modern" ;;
   esac
 done
 
 status=0
-for target in binary armor hex dynamic; do
+for target in binary armor hex dynamic reg; do
   corpus=build/fuzz-corpus/$target
   artifacts=build/fuzz-artifacts/$target
   mkdir -p "$corpus" "$artifacts"

@@ -7,7 +7,7 @@
 
 const char* const CLI_USAGE =
     "usage: vevoda-map [--type dynamic|binary|armor|hex] [--dump 2048|256|all]\n"
-    "                  [--tags LIST] [--debug LIST] [--modern] [--inflate] [FILE]\n"
+    "                  [--tags LIST] [--debug LIST] [--modern] [--inflate] [FILE...]\n"
     "  --type   file type: dynamic (default; armor or binary by the first 256 bytes),\n"
     "           binary, armor (every armored message of the file), hex\n"
     "  --dump   how much of each selected packet to dump: 2048 (default), 256 or all\n"
@@ -16,8 +16,10 @@ const char* const CLI_USAGE =
     "  --modern map RFC 9580 formats: ECC keys, fingerprints, version 5 and 6 packets\n"
     "  --inflate map the packets inside compressed data\n"
     "  --help, --version\n"
-    "Writes the map of FILE to standard output. Exit status: 0 clean end, 1 file not\n"
-    "opened or not detected, 2 bad usage, 3 the map ended on an error.\n";
+    "Writes the map of each FILE in turn to standard output. FILE - or no FILE reads\n"
+    "standard input (shown as -). Exit status, the highest of the files': 0 clean end,\n"
+    "1 file not opened or not detected, 2 bad usage, 3 the map ended on an error,\n"
+    "4 the map could not be written.\n";
 
 namespace {
 
@@ -80,8 +82,17 @@ bool parseDebug(const std::string& list, RunRequest& request) {
 
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
     bool& haveFile = options.haveFile;
+    bool onlyFiles = false; // after "--"
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (!onlyFiles && arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        if (onlyFiles) {
+            options.files.push_back(arg);
+            continue;
+        }
         std::string value;
         bool takesValue = arg == "--type" || arg == "--dump" || arg == "--tags" || arg == "--debug";
         size_t eq = arg.find('=');
@@ -146,13 +157,12 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             error = "unknown option " + arg;
             return false;
-        } else if (haveFile) {
-            error = "only one FILE may be given";
-            return false;
         } else {
-            options.request.path = arg;
-            haveFile = true;
+            options.files.push_back(arg);
         }
     }
+    haveFile = !options.files.empty();
+    if (haveFile)
+        options.request.path = options.files.front();
     return true;
 }

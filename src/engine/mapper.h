@@ -51,6 +51,8 @@ class CLYNPGPMap {
     // A packet's title line "Tag(n): name", the optional `note` line, then the dump of the whole
     // body when the tag's box is selected.
     void packetTitle(PacketRecord& pr, int tag, const char* name, const char* note = nullptr);
+    // The version octet at `at`, kept in `version` and printed as "Version n Format".
+    void formatVersion(PacketRecord& pr, uint64_t at);
     int ErrMsgRet(int rc, const char* text);
     // The end check: "end-of-packet" when index reached the held size, else the
     // overflow/underflow line.

@@ -25,6 +25,11 @@ void CLYNPGPMap::packetTitle(PacketRecord& pr, int tag, const char* name, const 
         dumpData(pr, pr.data, pr.size);
 }
 
+void CLYNPGPMap::formatVersion(PacketRecord& pr, uint64_t at) {
+    pr.version = octetAt(pr, at);
+    print("Version %d Format\n", pr.version);
+}
+
 int CLYNPGPMap::ErrMsgRet(int rc, const char* text) {
     print("ErrMsgRet: called with rc=%d\n", rc);
     print("ErrMsgRet: %s\n", text);

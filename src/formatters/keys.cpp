@@ -42,8 +42,7 @@ int CLYNPGPMap::formatPublicKey(PacketRecord& pr) {
 }
 
 int CLYNPGPMap::formatPublicKeyPart(PacketRecord& pr) {
-    pr.version = octetAt(pr, pr.index);
-    print("Version %d Format\n", pr.version);
+    formatVersion(pr, pr.index);
     if (pr.version == 2 || pr.version == 3)
         return formatPublicKeyV3(pr);
     if (pr.version == 4)

@@ -6,8 +6,7 @@
 
 int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     packetTitle(pr, 1, "Public-Key Encrypted Session Key Packet");
-    pr.version = octetAt(pr, 0);
-    print("Version %d Format\n", pr.version);
+    formatVersion(pr, 0);
     if (pr.version == 6 && (pr.options & OPT_MODERN)) {
         formatPubKeyEncSessionKeyV6(pr);
         return 0;
@@ -44,8 +43,7 @@ void CLYNPGPMap::formatSessionKeyFields(PacketRecord& pr) {
 
 int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
     packetTitle(pr, 3, "Symmetric-Key Encrypted Session Key Packet");
-    pr.version = octetAt(pr, 0);
-    print("Version %d Format\n", pr.version);
+    formatVersion(pr, 0);
     if ((pr.version == 5 || pr.version == 6) && (pr.options & OPT_MODERN)) {
         formatSymKeyEncSessionKeyV6(pr);
         return 0;
@@ -76,8 +74,7 @@ int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
 // A wrong version is reported but the result stays 0.
 int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
     packetTitle(pr, 4, "One-Pass Signature Packet");
-    pr.version = octetAt(pr, 0);
-    print("Version %d Format\n", pr.version);
+    formatVersion(pr, 0);
     if (pr.version == 6 && (pr.options & OPT_MODERN)) {
         formatOnePassSignatureV6(pr);
         return 0;

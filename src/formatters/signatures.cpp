@@ -12,8 +12,7 @@ constexpr uint32_t V3_HASHED_LENGTH = 5;
 
 int CLYNPGPMap::formatSignature(PacketRecord& pr) {
     packetTitle(pr, 2, "Signature Packet");
-    pr.version = octetAt(pr, 0);
-    print("Version %d Format\n", pr.version);
+    formatVersion(pr, 0);
     pr.sigCreated = 0;
     if (pr.version == 3)
         return formatSignatureV3(pr);

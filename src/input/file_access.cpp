@@ -2,13 +2,14 @@
 #include <cstring>
 
 #include "engine/mapper.h"
+#include "input/stream_reads.h"
 
 int CLYNPGPMap::do_read(PacketRecord& pr, InputRecord& ir, size_t* count) {
     const bool debug = pr.options & OPT_DEBUG_IO;
     ++ir.requests;
     if (debug)
         print("%s read request %u\n", "do_read:", ir.requests);
-    size_t n = fread(ir.buffer, 1, READ_BLOCK_SIZE, ir.file);
+    size_t n = readBlock(ir, ir.buffer, READ_BLOCK_SIZE);
     if (n > 0) {
         if (debug)
             print("%s read %zu bytes\n", "do_read:", n);
@@ -43,7 +44,7 @@ int CLYNPGPMap::do_gets(PacketRecord& pr, InputRecord& ir, size_t* count) {
     if (debug)
         print("debug(%s): read request %u\n", "do_gets:", ir.requests);
 
-    if (fgets(line, static_cast<int>(READ_BLOCK_SIZE), ir.file) == nullptr) {
+    if (readLine(ir, line, static_cast<int>(READ_BLOCK_SIZE)) == nullptr) {
         *count = 0;
         ir.status = readEndStatus(ir.file, "do_gets:", debug);
         if (ir.status == OK) {
@@ -69,7 +70,7 @@ int CLYNPGPMap::do_gets(PacketRecord& pr, InputRecord& ir, size_t* count) {
     } else {
         // No new-line at the end: the line did not fit, or it is the file's last line.
         char probe[100] = {};
-        if (fgets(probe, sizeof probe, ir.file) != nullptr) {
+        if (readLine(ir, probe, sizeof probe) != nullptr) {
             print("%s overflow - new-line not last character, more data available\n", "do_gets:");
             ir.status = IO_DATA_ERROR;
             return -1;

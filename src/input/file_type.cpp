@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "engine/mapper.h"
+#include "input/stream_reads.h"
 
 namespace {
 
 const char* const DETECT = "dyn_filetype:";
 const char BEGIN_TEXT[] = "-----BEGIN PGP";
-constexpr size_t SAMPLE_SIZE = 256;
+constexpr size_t SAMPLE_SIZE = DETECT_SAMPLE_SIZE;
 
 // Whether the begin text lies wholly within the first n bytes, before any NUL byte.
 bool holdsBeginText(const char* sample, size_t n) {
@@ -26,11 +27,16 @@ int CLYNPGPMap::dyn_filetype(PacketRecord& pr, InputRecord& ir) {
         print("debug(%s):  attempting to dynamically determine file type\n", DETECT);
         print("debug(%s): opening: %s\n", DETECT, ir.fileName);
     }
-    errno = 0;
-    FILE* file = fopen(ir.fileName, "rb");
-    if (file == nullptr) {
-        report_open_error(DETECT, errno, 0);
-        return 4;
+    // A stream the front end opened (standard input) is read where it stands and never closed.
+    const bool given = ir.file != nullptr;
+    FILE* file = ir.file;
+    if (!given) {
+        errno = 0;
+        file = fopen(ir.fileName, "rb");
+        if (file == nullptr) {
+            report_open_error(DETECT, errno, 0);
+            return 4;
+        }
     }
 
     char sample[SAMPLE_SIZE] = {};
@@ -55,6 +61,15 @@ int CLYNPGPMap::dyn_filetype(PacketRecord& pr, InputRecord& ir) {
         result = -1;
     }
 
+    // A stream that cannot go back to its start (a pipe, a FIFO) stays open for the run, and
+    // the sample is held so that the readers deliver it first.
+    if (result == 0 && (given || fseek(file, 0, SEEK_SET) != 0)) {
+        holdOctets(ir, sample, n);
+        ir.file = file;
+        return 0;
+    }
+    if (given)
+        return result;
     int closeRc = fclose(file);
     if (closeRc != 0)
         print("close (dynamic file type) rc %d\n", closeRc);

@@ -1,6 +1,9 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -37,12 +40,19 @@ std::string folderOf(const std::string& path) {
 
 } // namespace
 
-int readWholeFile(const std::string& path, std::string& text, size_t limit) {
+int readWholeFile(const std::string& path, std::string& text, size_t limit, struct stat* info) {
     text.clear();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    char block[8192];
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return closeKeepingErrno(fd);
+    if (info != nullptr)
+        *info = st;
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= limit)
+        text.reserve(static_cast<size_t>(st.st_size));
+    char block[65536];
     for (;;) {
         ssize_t n = read(fd, block, sizeof block);
         if (n < 0) {
@@ -92,14 +102,21 @@ int FileLock::lock(const std::string& lockPath) {
     return 0;
 }
 
-int replaceFile(const std::string& path, std::string_view text,
-                const BeforeReplace& beforeReplace) {
+int replaceFile(const std::string& path, std::string_view text, unsigned mode,
+                const BeforeReplace& beforeReplace, struct stat* written) {
+    // A leftover of a writer that was killed goes first; removing a name never follows it.
     std::string temp = path + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return errno;
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    int err = writeAll(fd, text);
+    int err = fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errno;
+    if (err == 0)
+        err = writeAll(fd, text);
     if (err == 0 && fsync(fd) != 0)
+        err = errno;
+    if (err == 0 && written != nullptr && fstat(fd, written) != 0)
         err = errno;
     if (close(fd) != 0 && err == 0)
         err = errno;
@@ -117,5 +134,18 @@ int replaceFile(const std::string& path, std::string_view text,
         fsync(dir);
         close(dir);
     }
+    return 0;
+}
+
+int realFilePath(const std::string& path, std::string& real) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        real = path;
+        return 0;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr)
+        return errno;
+    real = resolved;
     return 0;
 }

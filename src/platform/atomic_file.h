@@ -5,9 +5,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
-// ENOENT when the file does not exist; EFBIG when it is larger than `limit` bytes.
-int readWholeFile(const std::string& path, std::string& text, size_t limit);
+// ENOENT when the file does not exist; EFBIG when it is larger than `limit` bytes. `info`,
+// when given, receives the status of the file that was read.
+int readWholeFile(const std::string& path, std::string& text, size_t limit,
+                  struct stat* info = nullptr);
 
 // Creates the folders above `path` that do not exist yet (mode 0700).
 int makeParentFolders(const std::string& path);
@@ -31,8 +34,16 @@ class FileLock {
 // it replaces the file; returning false abandons the replacement.
 using BeforeReplace = std::function<bool(const std::string& tempPath)>;
 
-// Writes `text` to "<path>.tmp" in the same folder, syncs it, renames it over `path` and
-// syncs the folder. On failure `path` is left as it was and the temporary file is removed.
-// The caller holds the lock, so the fixed temporary name is never shared.
-int replaceFile(const std::string& path, std::string_view text,
-                const BeforeReplace& beforeReplace = {});
+// Writes `text` to the temporary file "<path>.tmp" in the same folder, gives it `mode`, syncs
+// it, renames it over `path` and syncs the folder. On failure `path` is left as it was and the
+// temporary file is removed. The caller holds the lock, so whatever has the temporary name is
+// a leftover: it is removed (a link there is not followed), and the file is created anew and
+// exclusively, so nothing existing is followed or truncated. `path` must not be a symbolic
+// link: see realFilePath.
+// `written`, when given, receives the status of the new file.
+int replaceFile(const std::string& path, std::string_view text, unsigned mode = 0600,
+                const BeforeReplace& beforeReplace = {}, struct stat* written = nullptr);
+
+// The file a path names, through any symbolic links, so that it can be replaced beside its
+// target; `path` itself when it is no link. ENOENT when a link leads nowhere.
+int realFilePath(const std::string& path, std::string& real);

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/utf16.h"
@@ -69,6 +71,15 @@ std::string homeFolder() {
     return {};
 }
 
+// A file changed in place within the clock's granularity of its last change could show the same
+// size and time after another change: such a file is read again each time.
+bool recentlyModified(const struct stat& st) {
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return true;
+    return st.st_mtim.tv_sec >= now.tv_sec - 2;
+}
+
 } // namespace
 
 class FileRegistryKey final : public RegistryKey {
@@ -107,21 +118,7 @@ class FileRegistryKey final : public RegistryKey {
         if (!writableName(name) || (data == nullptr && size != 0))
             return REG_ERR_INVALID_PARAMETER;
         RegFileValue value{utf16ToUtf8(name), type, std::vector<uint8_t>(data, data + size)};
-        return store_->update([&](RegFileData& file) {
-            RegFileKey* key = file.findKey(path_);
-            if (key == nullptr)
-                key = &file.addKey(path_);
-            RegFileValue* old = findValue(*key, value.name);
-            if (old == nullptr) {
-                key->values.push_back(std::move(value));
-            } else if (old->type != value.type || old->data != value.data) {
-                old->type = value.type;
-                old->data = std::move(value.data);
-            } else {
-                return false; // already stored: nothing to write
-            }
-            return true;
-        });
+        return store_->update([&](RegDocument& doc) { return doc.setValue(path_, value); });
     }
 
   private:
@@ -136,14 +133,20 @@ uint32_t FileRegistryStore::openKey(RegRoot root, std::u16string_view path, RegV
     std::string full;
     if (!fullPath(root, path, full))
         return REG_ERR_INVALID_HANDLE;
-    RegFileData file;
-    if (uint32_t err = read(file))
-        return err;
-    if (!file.hasKey(full))
+    std::string file = filePath();
+    if (file.empty())
         return REG_ERR_FILE_NOT_FOUND;
-    RegFileKey* found = file.findKey(full);
-    key =
-        std::make_unique<FileRegistryKey>(nullptr, full, found ? std::move(*found) : RegFileKey{});
+    std::shared_ptr<RegDocument> doc;
+    bool readOnly = false;
+    if (uint32_t err = read(file, doc, readOnly))
+        return err;
+    if (readOnly)
+        noteProblem("it is read-only");
+    const RegFileData& data = doc->data();
+    if (!data.hasKey(full))
+        return REG_ERR_FILE_NOT_FOUND;
+    const RegFileKey* found = data.findKey(full);
+    key = std::make_unique<FileRegistryKey>(nullptr, full, found ? *found : RegFileKey{});
     return 0;
 }
 
@@ -155,12 +158,7 @@ uint32_t FileRegistryStore::createKey(RegRoot root, std::u16string_view path, Re
         return REG_ERR_INVALID_HANDLE;
     if (!writableName(path))
         return REG_ERR_INVALID_PARAMETER;
-    uint32_t err = update([&](RegFileData& file) {
-        if (file.hasKey(full))
-            return false;
-        file.addKey(full);
-        return true;
-    });
+    uint32_t err = update([&](RegDocument& doc) { return doc.addKey(full); });
     if (err == 0)
         key = std::make_unique<FileRegistryKey>(this, full, RegFileKey{});
     return err;
@@ -175,18 +173,55 @@ std::string FileRegistryStore::filePath() const {
     return userRegistryFilePath();
 }
 
-uint32_t FileRegistryStore::read(RegFileData& data) const {
-    std::string path = filePath();
-    if (path.empty())
-        return REG_ERR_FILE_NOT_FOUND;
-    std::string text;
-    if (int err = readWholeFile(path, text, FILE_LIMIT))
-        return readError(err);
-    data = parseRegFile(text);
+std::string FileRegistryStore::takeProblem() {
+    if (told_ || problem_.empty())
+        return {};
+    told_ = true;
+    return std::move(problem_);
+}
+
+void FileRegistryStore::noteProblem(const std::string& why) {
+    if (!told_ && problem_.empty())
+        problem_ = "The settings file \"" + filePath() +
+                   "\" is left as it is, and the settings are not saved: " + why + ".";
+}
+
+void FileRegistryStore::remember(const std::string& path, const struct stat& st,
+                                 std::shared_ptr<RegDocument> doc) {
+    cache_ = CachedFile{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(doc)};
+}
+
+uint32_t FileRegistryStore::read(const std::string& path, std::shared_ptr<RegDocument>& doc,
+                                 bool& readOnly) {
+    readOnly = false;
+    struct stat st;
+    if (cache_.doc && cache_.path == path && stat(path.c_str(), &st) == 0 &&
+        st.st_dev == cache_.device && st.st_ino == cache_.inode && st.st_size == cache_.size &&
+        st.st_mtim.tv_sec == cache_.modified.tv_sec &&
+        st.st_mtim.tv_nsec == cache_.modified.tv_nsec) {
+        doc = cache_.doc;
+    } else {
+        cache_.doc.reset();
+        std::string bytes;
+        if (int err = readWholeFile(path, bytes, FILE_LIMIT, &st)) {
+            uint32_t code = readError(err);
+            if (code != REG_ERR_FILE_NOT_FOUND)
+                noteProblem(err == EFBIG
+                                ? "it is larger than " + std::to_string(FILE_LIMIT >> 20) + " MB"
+                                : "it cannot be read (" + std::string(strerror(err)) + ")");
+            return code;
+        }
+        doc = std::make_shared<RegDocument>(std::move(bytes));
+        if (!recentlyModified(st))
+            remember(path, st, doc);
+    }
+    if (!doc->problem().empty())
+        noteProblem(doc->problem());
+    readOnly = (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
     return 0;
 }
 
-uint32_t FileRegistryStore::update(const std::function<bool(RegFileData&)>& change) {
+uint32_t FileRegistryStore::update(const std::function<bool(RegDocument&)>& change) {
     std::string path = filePath();
     if (path.empty())
         return REG_ERR_CANTWRITE;
@@ -195,16 +230,43 @@ uint32_t FileRegistryStore::update(const std::function<bool(RegFileData&)>& chan
     FileLock lock;
     if (int err = lock.lock(path + ".lock"))
         return writeError(err);
-    RegFileData file;
-    uint32_t err = read(file);
-    if (err == REG_ERR_FILE_NOT_FOUND)
-        file = RegFileData{};
-    else if (err != 0)
+    // A link is written through: its target is replaced, beside itself.
+    std::string target;
+    if (int err = realFilePath(path, target)) {
+        noteProblem("it is a link to a file that cannot be found (" + std::string(strerror(err)) +
+                    ")");
+        return writeError(err);
+    }
+    std::shared_ptr<RegDocument> doc;
+    bool readOnly = false;
+    unsigned mode = 0600;
+    uint32_t err = read(target, doc, readOnly);
+    if (err == 0) {
+        if (!doc->problem().empty())
+            return REG_ERR_CANTWRITE; // what is not understood is not to be lost
+        if (readOnly) {
+            noteProblem("it is read-only");
+            return REG_ERR_ACCESS_DENIED;
+        }
+        struct stat st;
+        if (stat(target.c_str(), &st) == 0)
+            mode = st.st_mode & 07777;
+    } else if (err == REG_ERR_FILE_NOT_FOUND) {
+        doc = std::make_shared<RegDocument>();
+    } else {
         return err; // a file we cannot read is not overwritten
-    if (!change(file))
+    }
+    if (!change(*doc))
         return 0;
-    if (int failed = replaceFile(path, formatRegFile(file), beforeReplace))
+    // The document now holds what the file is to become: it is remembered only once it is.
+    cache_.doc.reset();
+    struct stat written;
+    if (int failed = replaceFile(target, doc->bytes(), mode, beforeReplace, &written)) {
+        if (failed != ECANCELED)
+            noteProblem("it cannot be replaced (" + std::string(strerror(failed)) + ")");
         return writeError(failed);
+    }
+    remember(target, written, doc);
     return 0;
 }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-const char* const FILE_HEADER = "Windows Registry Editor Version 5.00";
 constexpr size_t LINE_WIDTH = 80;
 
 char asciiLower(char c) {
@@ -16,18 +15,6 @@ char asciiLower(char c) {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && sameName(s.substr(0, prefix.size()), prefix);
 }
 
 int hexDigit(char c) {
@@ -59,185 +46,39 @@ bool parseQuoted(std::string_view& s, std::string& out) {
     if (s.empty() || s.front() != '"')
         return false;
     out.clear();
-    size_t i = 1;
-    for (; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '"')
-            break;
-        if (c == '\\') {
-            if (++i == s.size())
-                return false;
-            c = s[i];
+    for (size_t i = 1;;) {
+        size_t stop = s.find_first_of("\"\\", i);
+        if (stop == std::string_view::npos)
+            return false;
+        out.append(s.substr(i, stop - i));
+        if (s[stop] == '"') {
+            s.remove_prefix(stop + 1);
+            return true;
         }
-        out += c;
+        if (stop + 1 == s.size())
+            return false;
+        out += s[stop + 1];
+        i = stop + 2;
     }
-    if (i == s.size())
-        return false;
-    s.remove_prefix(i + 1);
-    return true;
 }
 
 // Comma-separated octets; a trailing comma is allowed.
 bool parseHexList(std::string_view s, std::vector<uint8_t>& out) {
     out.clear();
-    s = trimmed(s);
+    s = trimBlanks(s);
     while (!s.empty()) {
         size_t comma = s.find(',');
-        std::string_view item = trimmed(s.substr(0, comma));
+        std::string_view item = trimBlanks(s.substr(0, comma));
         uint32_t octet;
         if (item.size() > 2 || !parseHexNumber(item, octet))
             return false;
         out.push_back(static_cast<uint8_t>(octet));
         if (comma == std::string_view::npos)
             break;
-        s = trimmed(s.substr(comma + 1));
+        s = trimBlanks(s.substr(comma + 1));
     }
     return true;
 }
-
-// The lines of the text, without their line ends.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-void eraseKeyTree(RegFileData& data, std::string_view path) {
-    std::erase_if(data.keys, [&](const RegFileKey& k) {
-        return sameName(k.path, path) ||
-               (k.path.size() > path.size() && k.path[path.size()] == '\\' &&
-                sameName(std::string_view(k.path).substr(0, path.size()), path));
-    });
-}
-
-void putValue(RegFileKey& key, RegFileValue&& value) {
-    if (RegFileValue* old = findValue(key, value.name)) {
-        old->type = value.type; // the name keeps the case it was first written with
-        old->data = std::move(value.data);
-    } else
-        key.values.push_back(std::move(value));
-}
-
-class Parser {
-  public:
-    explicit Parser(std::string_view text) : lines_(splitLines(text)) {}
-
-    RegFileData run() {
-        for (line_ = 0; line_ < lines_.size(); ++line_) {
-            std::string_view line = trimmed(lines_[line_]);
-            if (line_ == 0 && startsWith(line, "\xEF\xBB\xBF"))
-                line.remove_prefix(3);
-            if (line.empty() || line.front() == ';' || sameName(line, FILE_HEADER) ||
-                sameName(line, "REGEDIT4"))
-                continue;
-            if (line.front() == '[')
-                section(line);
-            else if (key_ != nullptr)
-                value(line);
-        }
-        return std::move(data_);
-    }
-
-  private:
-    void section(std::string_view line) {
-        key_ = nullptr;
-        if (line.size() < 3 || line.back() != ']')
-            return; // damaged: what follows belongs to no key until the next section
-        std::string_view path = line.substr(1, line.size() - 2);
-        if (path.front() == '-') {
-            eraseKeyTree(data_, path.substr(1));
-            return;
-        }
-        key_ = data_.findKey(path);
-        if (key_ == nullptr)
-            key_ = &data_.addKey(path);
-    }
-
-    void value(std::string_view line) {
-        RegFileValue v;
-        if (line.front() == '@') {
-            line.remove_prefix(1);
-        } else if (!parseQuoted(line, v.name)) {
-            return;
-        }
-        line = trimmed(line);
-        if (line.empty() || line.front() != '=')
-            return;
-        line = trimmed(line.substr(1));
-
-        if (line == "-") {
-            std::erase_if(key_->values,
-                          [&](const RegFileValue& x) { return sameName(x.name, v.name); });
-            return;
-        }
-        if (!line.empty() && line.front() == '"') {
-            std::string text;
-            if (!parseQuoted(line, text) || !trimmed(line).empty())
-                return;
-            std::u16string units = utf8ToUtf16(text);
-            units += u'\0';
-            for (char16_t u : units) {
-                v.data.push_back(static_cast<uint8_t>(u & 0xFF));
-                v.data.push_back(static_cast<uint8_t>(u >> 8));
-            }
-            v.type = REG_TYPE_SZ;
-        } else if (startsWith(line, "dword:")) {
-            uint32_t n;
-            if (!parseHexNumber(line.substr(6), n))
-                return;
-            v.data = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
-                      static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)};
-            v.type = REG_TYPE_DWORD;
-        } else if (startsWith(line, "hex")) {
-            line.remove_prefix(3);
-            v.type = REG_TYPE_BINARY;
-            if (!line.empty() && line.front() == '(') {
-                size_t close = line.find(')');
-                if (close == std::string_view::npos ||
-                    !parseHexNumber(line.substr(1, close - 1), v.type))
-                    return;
-                line.remove_prefix(close + 1);
-            }
-            if (line.empty() || line.front() != ':')
-                return;
-            std::string list;
-            if (!joinContinuations(line.substr(1), list) || !parseHexList(list, v.data))
-                return;
-        } else {
-            return;
-        }
-        putValue(*key_, std::move(v));
-    }
-
-    // A hexadecimal list goes on over the next lines while a line ends with a backslash.
-    bool joinContinuations(std::string_view first, std::string& out) {
-        std::string_view part = trimmed(first);
-        out.clear();
-        while (!part.empty() && part.back() == '\\') {
-            part.remove_suffix(1);
-            out.append(part);
-            if (++line_ == lines_.size())
-                return false; // the file ends inside the value
-            part = trimmed(lines_[line_]);
-        }
-        out.append(part);
-        return true;
-    }
-
-    std::vector<std::string_view> lines_;
-    size_t line_ = 0;
-    RegFileData data_;
-    RegFileKey* key_ = nullptr;
-};
 
 void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
@@ -314,6 +155,25 @@ void appendValue(std::string& out, const RegFileValue& v) {
 
 } // namespace
 
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool startsWithName(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && sameName(s.substr(0, prefix.size()), prefix);
+}
+
+std::string lowerName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        c = asciiLower(c);
+    return out;
+}
+
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -325,6 +185,13 @@ bool sameName(std::string_view a, std::string_view b) {
 
 RegFileKey* RegFileData::findKey(std::string_view path) {
     for (RegFileKey& k : keys)
+        if (sameName(k.path, path))
+            return &k;
+    return nullptr;
+}
+
+const RegFileKey* RegFileData::findKey(std::string_view path) const {
+    for (const RegFileKey& k : keys)
         if (sameName(k.path, path))
             return &k;
     return nullptr;
@@ -352,12 +219,73 @@ RegFileValue* findValue(RegFileKey& key, std::string_view name) {
     return nullptr;
 }
 
-RegFileData parseRegFile(std::string_view text) {
-    return Parser(text).run();
+bool parseValueHead(std::string_view line, std::string& name, std::string_view& rest) {
+    name.clear();
+    if (!line.empty() && line.front() == '@') {
+        line.remove_prefix(1);
+    } else if (!parseQuoted(line, name)) {
+        return false;
+    }
+    line = trimBlanks(line);
+    if (line.empty() || line.front() != '=')
+        return false;
+    rest = trimBlanks(line.substr(1));
+    return true;
+}
+
+bool continuesOnNextLine(std::string_view rest) {
+    rest = trimBlanks(rest);
+    return startsWithName(rest, "hex") && !rest.empty() && rest.back() == '\\';
+}
+
+bool parseValueData(std::string_view rest, RegFileValue& v) {
+    v.data.clear();
+    if (!rest.empty() && rest.front() == '"') {
+        std::string text;
+        if (!parseQuoted(rest, text) || !trimBlanks(rest).empty())
+            return false;
+        std::u16string units = utf8ToUtf16(text);
+        units += u'\0';
+        v.data.reserve(units.size() * 2);
+        for (char16_t u : units) {
+            v.data.push_back(static_cast<uint8_t>(u & 0xFF));
+            v.data.push_back(static_cast<uint8_t>(u >> 8));
+        }
+        v.type = REG_TYPE_SZ;
+        return true;
+    }
+    if (startsWithName(rest, "dword:")) {
+        uint32_t n;
+        if (!parseHexNumber(rest.substr(6), n))
+            return false;
+        v.data = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                  static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)};
+        v.type = REG_TYPE_DWORD;
+        return true;
+    }
+    if (!startsWithName(rest, "hex"))
+        return false;
+    rest.remove_prefix(3);
+    v.type = REG_TYPE_BINARY;
+    if (!rest.empty() && rest.front() == '(') {
+        size_t close = rest.find(')');
+        if (close == std::string_view::npos || !parseHexNumber(rest.substr(1, close - 1), v.type))
+            return false;
+        rest.remove_prefix(close + 1);
+    }
+    if (rest.empty() || rest.front() != ':')
+        return false;
+    return parseHexList(rest.substr(1), v.data);
+}
+
+std::string formatRegValue(const RegFileValue& value) {
+    std::string out;
+    appendValue(out, value);
+    return out;
 }
 
 std::string formatRegFile(const RegFileData& data) {
-    std::string out = FILE_HEADER;
+    std::string out = REG_FILE_HEADER;
     out += "\n\n";
     for (const RegFileKey& key : data.keys) {
         out += '[';

@@ -35,6 +35,7 @@ struct RegFileData {
 
     // Key paths and value names compare without regard to ASCII case.
     RegFileKey* findKey(std::string_view path);
+    const RegFileKey* findKey(std::string_view path) const;
     // True when the key or a key below it exists.
     bool hasKey(std::string_view path) const;
     RegFileKey& addKey(std::string_view path);
@@ -42,9 +43,22 @@ struct RegFileData {
 
 RegFileValue* findValue(RegFileKey& key, std::string_view name);
 bool sameName(std::string_view a, std::string_view b);
+bool startsWithName(std::string_view s, std::string_view prefix); // without regard to case
+std::string lowerName(std::string_view name);                     // ASCII letters only
+std::string_view trimBlanks(std::string_view s);                  // spaces and tabs
 
-// Reads as much as parses: a value line that does not parse is skipped, and so are the values
-// under a section line that does not parse. Never fails.
-RegFileData parseRegFile(std::string_view text);
+// The first line of the file.
+inline constexpr const char* REG_FILE_HEADER = "Windows Registry Editor Version 5.00";
 
+// A value line: its name ("@" gives the empty name) and the text after the `=`.
+bool parseValueHead(std::string_view line, std::string& name, std::string_view& rest);
+// True when a hexadecimal value goes on over the next line (its line ends with a backslash).
+bool continuesOnNextLine(std::string_view rest);
+// The type and bytes from the text after the `=`, its continuation lines joined (the
+// backslashes removed). False when it does not parse.
+bool parseValueData(std::string_view rest, RegFileValue& value);
+
+// One value as its lines, each ending with "\n".
+std::string formatRegValue(const RegFileValue& value);
+// A whole file of the keys and values, in the file's first form (UTF-8, LF).
 std::string formatRegFile(const RegFileData& data);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // Value types, with the registry's codes.
@@ -63,6 +64,10 @@ class RegistryStore {
                                std::unique_ptr<RegistryKey>& key) = 0;
     // Whether this process runs as a 32-bit process on a 64-bit system.
     virtual uint32_t queryWow64(bool& wow64) = 0;
+    // What keeps the store from saving settings, as a sentence for the user (its file is
+    // damaged or read-only, say). Given once per process; empty when there is nothing (more)
+    // to tell.
+    virtual std::string takeProblem() { return {}; }
 
   protected:
     ~RegistryStore() = default;

@@ -11,7 +11,7 @@ const char* const PATH_TOO_LONG_MESSAGE =
     "Path stored in Filename FIles is too Long It must be less than or equal to 260 characters";
 
 const char* const NEWER_FORMATS_NOTICE =
-    "the file holds newer OpenPGP formats (RFC 9580 or LibrePGP) that this map does not show; "
+    "the input holds newer OpenPGP formats (RFC 9580 or LibrePGP) that this map does not show; "
     "--modern maps them";
 
 namespace {
@@ -79,6 +79,7 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
         return RunEnd::NotStarted;
     }
     memcpy(ir.fileName, request.path.c_str(), request.path.size() + 1);
+    ir.file = request.input;
 
     bool multiMessage = false;
     FileTypeChoice choice;
@@ -118,12 +119,15 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
     if (pr.options & OPT_DEBUG_IO)
         mapper.print("Debug I/O mode: %s\n", ir.mode);
 
-    errno = 0;
-    ir.file = fopen(ir.fileName, ir.mode);
+    // Type detection leaves open a stream that cannot be opened again from its start.
     if (ir.file == nullptr) {
-        int error = errno;
-        mapper.report_open_error("vevoda:", error, static_cast<uint32_t>(error));
-        return RunEnd::NotStarted;
+        errno = 0;
+        ir.file = fopen(ir.fileName, ir.mode);
+        if (ir.file == nullptr) {
+            int error = errno;
+            mapper.report_open_error("vevoda:", error, static_cast<uint32_t>(error));
+            return RunEnd::NotStarted;
+        }
     }
 
     if (hooks.storeSettings)
@@ -159,7 +163,7 @@ RunEnd runMapping(const RunRequest& request, OutputSink& resultsView, const RunH
     }
 
     mapper.print("closing file\n");
-    int closeRc = fclose(ir.file);
+    int closeRc = ir.file == request.input ? 0 : fclose(ir.file);
     ir.file = nullptr;
     if (closeRc != 0)
         mapper.print("close_rc %d\n", closeRc);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,9 @@
 // What the front end hands the run: the dialog's state, or the CLI's options.
 struct RunRequest {
     std::string path;
+    // An open stream to read instead of opening `path` (standard input); `path` is then only
+    // the name the map shows. The run reads it where it stands and leaves it open.
+    FILE* input = nullptr;
     int fileTypeIndex = 0; // 0 Dynamic, 1 Binary Data, 2 BASE64, 3 Hex Chars
     int dumpIndex = 0;     // 0 first 2048, 1 first 256, 2 all
     bool debugIo = false;

@@ -20,6 +20,7 @@ constexpr size_t READ_BLOCK_SIZE = 40000;   // one block read, one line read's s
 constexpr size_t DECODE_BUFFER_SIZE = 272;  // decoded bytes, base64 characters
 constexpr size_t FILE_NAME_SIZE = 1024;
 constexpr size_t MAX_PATH_CHARS = 260;
+constexpr size_t DETECT_SAMPLE_SIZE = 256; // octets that type detection looks at
 
 // I/O status codes kept in InputRecord::status.
 constexpr int32_t OK = 0;
@@ -126,6 +127,12 @@ struct InputRecord {
     uint32_t b64Count;
     uint32_t crc24;
     int32_t allocStatus;
+
+    // The octets that type detection read from a stream that cannot be read again (a pipe,
+    // standard input); the block and line reads hand them out before reading the stream on.
+    uint8_t held[DETECT_SAMPLE_SIZE];
+    uint32_t heldPos;
+    uint32_t heldLeft;
 };
 
 constexpr uint32_t CRC24_INIT = 0xB704CE;

@@ -84,3 +84,11 @@ void storeSettings(const DialogSettings& settings, RegistryStore& store) {
     dword(u"ModernOption", settings.modern ? 1 : 0);
     dword(u"InflateOption", settings.inflate ? 1 : 0);
 }
+
+std::string takeSettingsProblem() {
+    return takeSettingsProblem(userRegistryStore());
+}
+
+std::string takeSettingsProblem(RegistryStore& store) {
+    return store.takeProblem();
+}

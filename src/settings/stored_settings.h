@@ -32,3 +32,9 @@ DialogSettings loadSettings(RegistryStore& store);
 // not stop the others.
 void storeSettings(const DialogSettings& settings);
 void storeSettings(const DialogSettings& settings, RegistryStore& store);
+
+// Why the stored settings cannot be saved (their file is damaged or read-only, say), as a
+// sentence for the user; given once per process, empty when there is nothing to tell. The
+// settings that could be read are still loaded, and stores go on failing quietly.
+std::string takeSettingsProblem();
+std::string takeSettingsProblem(RegistryStore& store);

@@ -71,6 +71,13 @@ QPushButton* pushButton(QWidget* parent, int id, const char* name, const char* t
     return button;
 }
 
+// Once per process: why the settings file is not saved to (damaged, read-only, ...).
+void tellSettingsProblem(QWidget* parent) {
+    std::string problem = takeSettingsProblem();
+    if (!problem.empty())
+        showMessageBox(parent, QString::fromStdString(problem), BoxIcon::Exclamation, true);
+}
+
 } // namespace
 
 CVEVOdaDlg::CVEVOdaDlg(QWidget* parent)
@@ -173,6 +180,7 @@ void CVEVOdaDlg::initDialog() {
                        .left(255));
 
     options_ = loadSettings();
+    tellSettingsProblem(this);
     tags_->setBoxesFromSet(options_.selectedTags);
     tags_->showSetInList(options_.selectedTags);
 
@@ -292,6 +300,7 @@ void CVEVOdaDlg::onProcess() {
         options_.modern = modernBox_->isChecked();
         options_.inflate = inflateBox_->isChecked();
         storeSettings(options_);
+        tellSettingsProblem(this);
     };
     hooks.showMessage = [this](const char* text) {
         showMessageBox(this, QString::fromUtf8(text), BoxIcon::Exclamation, true);

@@ -56,6 +56,14 @@ TEST(Cli, OptionsFillTheRequest) {
     ASSERT_TRUE(parse({"--dump", "256"}, none, error));
     EXPECT_FALSE(none.haveFile);
 
+    // Several FILEs are mapped in turn; "-" is one of them, and after "--" every argument is.
+    CliOptions several;
+    ASSERT_TRUE(parse({"a", "-", "--dump", "all", "b", "--", "--type", "-x"}, several, error));
+    EXPECT_EQ(several.files, (std::vector<std::string>{"a", "-", "b", "--type", "-x"}));
+    EXPECT_EQ(several.request.path, "a");
+    EXPECT_EQ(several.request.dumpIndex, 2);
+    EXPECT_EQ(several.request.fileTypeIndex, 0);
+
     CliOptions defaults;
     ASSERT_TRUE(parse({"k"}, defaults, error));
     EXPECT_EQ(defaults.request.fileTypeIndex, 0);
@@ -79,7 +87,6 @@ TEST(Cli, BadOptionsAreRefused) {
                                           {"--tags", "x", "f"},
                                           {"--debug", "verbose", "f"},
                                           {"--frobnicate"},
-                                          {"a", "b"},
                                           {"--tags"},
                                           {"--tags", " 5", "f"},
                                           {"--tags", "+5", "f"},

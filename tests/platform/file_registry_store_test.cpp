@@ -160,17 +160,24 @@ TEST_F(FileStoreTest, AFileThatCannotBeReadIsNotOverwritten) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
-TEST_F(FileStoreTest, ADamagedFileGivesWhatParsesAndTheNextWriteKeepsIt) {
+TEST_F(FileStoreTest, ADamagedFileGivesWhatParsesIsNeverReplacedAndIsReportedOnce) {
     ASSERT_EQ(mkdir((home_ + "/VEVoda").c_str(), 0700), 0);
-    writeFile(storeFile(), std::string("[HKEY_CURRENT_USER\\SOFTWARE\\LYN\\VEVoda]\n"
-                                       "\"A\"=dword:00000005\n"
-                                       "\x01\x02 noise \"\n"
-                                       "\"B\"=\"cut sho"));
+    const std::string damaged("[HKEY_CURRENT_USER\\SOFTWARE\\LYN\\VEVoda]\n"
+                              "\"A\"=dword:00000005\n"
+                              "\x01\x02 noise \"\n"
+                              "\"B\"=\"cut sho");
+    writeFile(storeFile(), damaged);
     EXPECT_EQ(getDword(store, u"A"), 5u);
     EXPECT_EQ(getDword(store, u"B"), ~0u);
-    ASSERT_EQ(setDword(store, u"C", 6), 0u);
+    EXPECT_EQ(setDword(store, u"C", 6), REG_ERR_CANTWRITE);
+    EXPECT_EQ(readText(storeFile()), damaged);
     EXPECT_EQ(getDword(store, u"A"), 5u);
-    EXPECT_EQ(getDword(store, u"C"), 6u);
+    EXPECT_EQ(store.takeProblem(),
+              "The settings file \"" + storeFile() +
+                  "\" is left as it is, and the settings are not saved: it does not begin with "
+                  "\"Windows Registry Editor Version 5.00\".");
+    EXPECT_EQ(setDword(store, u"C", 6), REG_ERR_CANTWRITE);
+    EXPECT_EQ(store.takeProblem(), ""); // once per process
 }
 
 TEST_F(FileStoreTest, TwoProcessesWritingAtOnceLoseNothing) {

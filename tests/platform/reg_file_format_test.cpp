@@ -2,6 +2,7 @@
 // is read as far as it parses.
 #include <gtest/gtest.h>
 
+#include "platform/reg_document.h"
 #include "platform/reg_file_format.h"
 #include "platform/registry_store.h"
 #include "test_support.h"

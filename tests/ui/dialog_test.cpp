@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -639,6 +641,37 @@ class DialogTest : public QObject {
         for (const char* name : {"tagList", "tagBox1", "debugAllBox", "pathEdit", "browseButton",
                                  "resultsView", "readFileButton", "doneButton"})
             QVERIFY(controlNamed(*d, name)->focusPolicy() & Qt::TabFocus);
+    }
+
+    // A settings file that is not understood is kept as it is; the user is told once.
+    void aDamagedSettingsFileIsKeptAndToldOnce() {
+        const QString file = home_->path() + QStringLiteral("/VEVoda/registry.reg");
+        QVERIFY(QDir().mkpath(home_->path() + QStringLiteral("/VEVoda")));
+        const QByteArray damaged("Windows Registry Editor Version 5.00\n"
+                                 "[HKEY_CURRENT_USER\\SOFTWARE\\LYN\\VEVoda]\n"
+                                 "\"TypeOption\"=dword:00000004\n"
+                                 "not a value\n");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(damaged);
+        }
+        MessageBoxRecorder boxes;
+        Dialog d = openDialog();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().text,
+                 QStringLiteral("The settings file \"") + file +
+                     QStringLiteral("\" is left as it is, and the settings are not saved: line 4 "
+                                    "is not understood."));
+        QCOMPARE(boxes.boxes.first().icon, BoxIcon::Exclamation);
+        QVERIFY(control<QRadioButton>(*d, "hexRadio")->isChecked()); // what could be read
+
+        perform(*d, {QStringLiteral("path:") + fixturePath("keyring.gpg"), "readFileButton"});
+        perform(*d, {"readFileButton"});
+        QCOMPARE(boxes.boxes.size(), 1);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), damaged);
     }
 
   private:
