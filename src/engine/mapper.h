@@ -117,6 +117,33 @@ class CLYNPGPMap {
     bool formatNewerSignature(PacketRecord& pr);
     bool formatNewerSessionKey(PacketRecord& pr);
 
+    // Version 6 and version 5 packets, AEAD encryption, Argon2 and padding (OPT_MODERN). A
+    // length field that runs past the held octets prints a line and ends the walk there, so that
+    // the end check reports it.
+    int formatPublicKeyV6(PacketRecord& pr);
+    bool formatKeyMaterialLength(PacketRecord& pr);
+    void formatSecretPartV6(PacketRecord& pr, uint32_t usage, bool walked);
+    int formatSignatureV6(PacketRecord& pr);
+    void formatOnePassSignatureV6(PacketRecord& pr);
+    void formatPubKeyEncSessionKeyV6(PacketRecord& pr);
+    void formatSessionKeyFields(PacketRecord& pr);
+    void formatSymKeyEncSessionKeyV6(PacketRecord& pr);
+    void formatSeipdV2(PacketRecord& pr);
+    int formatOcbEncryptedData(PacketRecord& pr);
+    int formatPadding(PacketRecord& pr);
+    int formatArgon2(PacketRecord& pr);
+    // The one-octet length at `index` ("<label> length N at +I") and the octets it counts; false
+    // when they run past the held octets.
+    bool formatCountedOctets(PacketRecord& pr, const char* label);
+    // n octets at `index` in hexadecimal ("<label> N octets at +I: HEX"); false when not all held.
+    bool formatOctetsField(PacketRecord& pr, const char* label, uint32_t n);
+    void formatChunkSize(PacketRecord& pr);
+    // A one-octet length at `index` of the fields that follow ("<label> length N at +I"); the
+    // returned end is where they end by that length.
+    uint64_t formatFieldsLength(PacketRecord& pr, const char* label);
+    // Moves `index` to `end` when a walk stopped elsewhere, saying so.
+    void settleAt(PacketRecord& pr, const char* what, uint64_t end);
+
     // Input: file access and the three readers.
     int do_read(PacketRecord& pr, InputRecord& ir, size_t* count);
     int do_gets(PacketRecord& pr, InputRecord& ir, size_t* count);

@@ -10,6 +10,10 @@ int CLYNPGPMap::formatReservedTag0(PacketRecord& pr) {
 
 // Tags 20 (LibrePGP's OCB encrypted data) and 21 (padding) are what the newer formats map.
 int CLYNPGPMap::formatNoFormatter(PacketRecord& pr) {
+    if (pr.tag == 20 && (pr.options & OPT_MODERN))
+        return formatOcbEncryptedData(pr);
+    if (pr.tag == 21 && (pr.options & OPT_MODERN))
+        return formatPadding(pr);
     print("Tag(%d): No assigned formatter\n", pr.tag);
     if (pr.tag == 20 || pr.tag == 21)
         noteNewerFormat(pr);

@@ -15,6 +15,8 @@ enum class FingerprintKind {
 };
 
 constexpr size_t MAX_FINGERPRINT_OCTETS = 32;
+constexpr uint32_t V4_FINGERPRINT_OCTETS = 20; // SHA-1
+constexpr uint32_t V6_FINGERPRINT_OCTETS = 32; // SHA-256, versions 5 and 6
 
 // The fingerprint of the n octets at `at` (the public part of a version 4, 5 or 6 key) into
 // `out`, which holds MAX_FINGERPRINT_OCTETS. Returns its length in octets, or 0 when any of the n

@@ -21,7 +21,7 @@ bool modern(const PacketRecord& pr) {
 bool hasFingerprint(const PacketRecord& pr) {
     if (pr.version == 2 || pr.version == 3)
         return isRsa(pr.pubAlgorithm);
-    return pr.version == 4;
+    return pr.version >= 4 && pr.version <= 6;
 }
 
 } // namespace
@@ -47,6 +47,8 @@ int CLYNPGPMap::formatPublicKeyPart(PacketRecord& pr) {
         return formatPublicKeyV3(pr);
     if (pr.version == 4)
         return formatPublicKeyV4(pr);
+    if ((pr.version == 5 || pr.version == 6) && modern(pr))
+        return formatPublicKeyV6(pr);
     if (pr.version == 5 || pr.version == 6)
         noteNewerFormat(pr);
     return ErrMsgRet(1, "*** Warning: version error");
@@ -88,6 +90,9 @@ int CLYNPGPMap::formatPublicKeyV4(PacketRecord& pr) {
     pr.pubAlgorithm = octetAt(pr, pr.index);
     formatPublicAlgorithm(pr);
     pr.index += 1;
+    // Versions 5 and 6 (OPT_MODERN) put the four-octet length of the key material here.
+    if (pr.version != 4 && !formatKeyMaterialLength(pr))
+        return -1;
 
     if (isRsa(pr.pubAlgorithm)) {
         mpiLine<MPI_FMT_RSA_MODULUS>(pr);
@@ -117,7 +122,7 @@ int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
     const bool walked = formatPublicKeyPart(pr) == 0;
     if (!walked)
         ErrMsgRet(1, "error formatting public key portion");
-    if (modern(pr) && (pr.version == 2 || pr.version == 3 || pr.version == 4)) {
+    if (modern(pr) && pr.version >= 2 && pr.version <= 6) {
         if (walked && hasFingerprint(pr))
             formatKeyFingerprint(pr, 0, pr.index);
         else
@@ -130,6 +135,10 @@ int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
     print("Secret Key string-to-key usage: %u\n", usage);
     pr.index += 1;
 
+    if (modern(pr) && (pr.version == 5 || pr.version == 6)) {
+        formatSecretPartV6(pr, usage, walked);
+        return 0;
+    }
     if (usage == USAGE_NOT_ENCRYPTED && modern(pr)) {
         print("Secret Key not encrypted\n");
         if (walked)

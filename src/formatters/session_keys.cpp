@@ -7,6 +7,10 @@
 int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     packetTitle(pr, 1, "Public-Key Encrypted Session Key Packet");
     formatVersion(pr, 0);
+    if (pr.version == 6 && (pr.options & OPT_MODERN)) {
+        formatPubKeyEncSessionKeyV6(pr);
+        return 0;
+    }
     if (pr.version != 3) {
         if (pr.version == 6)
             noteNewerFormat(pr);
@@ -19,6 +23,12 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     formatPublicAlgorithm(pr);
 
     pr.index = 10;
+    formatSessionKeyFields(pr);
+    return 0;
+}
+
+// The encrypted session key by public-key algorithm, from `index`, then the end check.
+void CLYNPGPMap::formatSessionKeyFields(PacketRecord& pr) {
     if (isRsa(pr.pubAlgorithm)) {
         mpiLine<MPI_FMT_RSA_ENCRYPTED, uint32_t>(pr);
     } else if (isElgamal(pr.pubAlgorithm)) {
@@ -28,14 +38,16 @@ int CLYNPGPMap::formatPubKeyEncSessionKey(PacketRecord& pr) {
     } else {
         print("Unknown algorithm, cannot compute MPIs\n");
     }
-
     endCheck(pr);
-    return 0;
 }
 
 int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
     packetTitle(pr, 3, "Symmetric-Key Encrypted Session Key Packet");
     formatVersion(pr, 0);
+    if ((pr.version == 5 || pr.version == 6) && (pr.options & OPT_MODERN)) {
+        formatSymKeyEncSessionKeyV6(pr);
+        return 0;
+    }
     if (pr.version != 4) {
         if (pr.version == 5 || pr.version == 6)
             noteNewerFormat(pr);
@@ -63,6 +75,10 @@ int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
 int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
     packetTitle(pr, 4, "One-Pass Signature Packet");
     formatVersion(pr, 0);
+    if (pr.version == 6 && (pr.options & OPT_MODERN)) {
+        formatOnePassSignatureV6(pr);
+        return 0;
+    }
     if (pr.version != 3) {
         if (pr.version == 6)
             noteNewerFormat(pr);

@@ -18,6 +18,11 @@ int CLYNPGPMap::formatSignature(PacketRecord& pr) {
         return formatSignatureV3(pr);
     if (pr.version == 4)
         return formatSignatureV4(pr);
+    // LibrePGP's version 5 keeps the layout of version 4.
+    if (pr.version == 5 && (pr.options & OPT_MODERN))
+        return formatSignatureV4(pr);
+    if (pr.version == 6 && (pr.options & OPT_MODERN))
+        return formatSignatureV6(pr);
     if (pr.version == 5 || pr.version == 6)
         noteNewerFormat(pr);
     return ErrMsgRet(1, "*** Warning: version error");

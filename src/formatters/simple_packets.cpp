@@ -81,6 +81,12 @@ int CLYNPGPMap::formatSymEncIntegrityData(PacketRecord& pr) {
     packetTitle(pr, 18, "Sym. Encrypted Integrity Protected Data Packet", RFC4880_LINE);
     uint8_t first = octetAt(pr, 0);
     print("first octet 0x%02hhX\n", first);
+    if (first == 2 && (pr.options & OPT_MODERN)) {
+        formatSeipdV2(pr);
+        return 0;
+    }
+    if (first == 2)
+        noteNewerFormat(pr);
     // No line feed: the next packet's output begins with one.
     if (first != 1)
         print("*** Error: first octet value not 1");
