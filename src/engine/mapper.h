@@ -96,6 +96,8 @@ class CLYNPGPMap {
 
     // Session keys, S2K, keys and signatures.
     int formatS2K(PacketRecord& pr);
+    // A secret key's usage octet that names the cipher itself (simple MD5 S2K implied).
+    void formatUsageAsCipher(PacketRecord& pr, uint32_t usage);
     int formatPublicKeyPart(PacketRecord& pr);
     int formatPublicKeyV3(PacketRecord& pr);
     int formatPublicKeyV4(PacketRecord& pr);

@@ -167,12 +167,7 @@ int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
         if (formatS2K(pr) != 0)
             ErrMsgRet(1, "S2k error");
     } else {
-        // Any other usage is itself the symmetric algorithm, with a simple MD5 S2K implied.
-        print("Secret Key symmetrically encrypted\n");
-        print("(use Simple S2K algorithm using MD5 hash)\n");
-        print("(should not be generated, deprecated)\n");
-        pr.symAlgorithm = usage;
-        formatSymmetricAlgorithm(pr);
+        formatUsageAsCipher(pr, usage);
     }
 
     print("The IV follows, length equal to cipher's block size %zu\n", size_t{pr.blockSize});
@@ -207,4 +202,13 @@ int CLYNPGPMap::formatSecretKey(PacketRecord& pr) {
     // No comparison with the held size: the encrypted part cannot be walked.
     print("end-of-packet\n");
     return 0;
+}
+
+// Any other S2K usage octet is itself the symmetric algorithm, with a simple MD5 S2K implied.
+void CLYNPGPMap::formatUsageAsCipher(PacketRecord& pr, uint32_t usage) {
+    print("Secret Key symmetrically encrypted\n");
+    print("(use Simple S2K algorithm using MD5 hash)\n");
+    print("(should not be generated, deprecated)\n");
+    pr.symAlgorithm = usage;
+    formatSymmetricAlgorithm(pr);
 }

@@ -101,12 +101,7 @@ void CLYNPGPMap::formatSecretPartV6(PacketRecord& pr, uint32_t usage, bool walke
         if (s2kCounted)
             settleAt(pr, "S2K specifier", s2kEnd);
     } else {
-        // Any other usage is itself the symmetric algorithm, with a simple MD5 S2K implied.
-        print("Secret Key symmetrically encrypted\n");
-        print("(use Simple S2K algorithm using MD5 hash)\n");
-        print("(should not be generated, deprecated)\n");
-        pr.symAlgorithm = usage;
-        formatSymmetricAlgorithm(pr);
+        formatUsageAsCipher(pr, usage);
     }
     if (usage == USAGE_AEAD)
         formatOctetsField(pr, "AEAD nonce", aeadNonceOctets(aead));
