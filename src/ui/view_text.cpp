@@ -105,6 +105,8 @@ void ViewText::appendUtf8(const char* bytes, qsizetype n, int colours) {
         colours);
 }
 
+// QtPrivate::isLatin1 and isAscii are Qt's own vectorised checks, declared in its public
+// headers.
 void ViewText::putText(qsizetype pos, QStringView s) {
     if (!wide_ && !QtPrivate::isLatin1(s))
         widen();

@@ -85,10 +85,9 @@ class ViewText {
     }
 
   private:
-    // Puts the characters of `s` (or `ascii` octets when given) at `pos`, widening the text
-    // first if `s` needs it; the line index and runs are left to the caller.
+    // Puts the characters of `s` at `pos`, widening the text first if `s` needs it; the line
+    // index and runs are left to the caller.
     void putText(qsizetype pos, QStringView s);
-    void putAscii(qsizetype pos, const char* ascii, qsizetype n);
     // The line index, the longest line and the colours after `n` characters went in at `pos`;
     // `breaks` yields the positions of their line breaks, counted from `pos`.
     template <class Breaks>
