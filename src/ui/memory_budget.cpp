@@ -4,10 +4,12 @@
 
 namespace {
 
-// The view may take a quarter of physical memory; it holds about 2.5 octets for each octet of
-// map (UTF-16 characters and the line index), and more while a run's pieces are in flight.
+// The view may take a quarter of physical memory; it holds about 1.2 octets for each octet of
+// map while every character is below U+0100 (one octet each and the line index; 1.5 is
+// counted), and more while a run's pieces are in flight or once a character beyond that
+// widens the text to UTF-16.
 constexpr uint64_t SHARE_DIVISOR = 4;
-constexpr uint64_t VIEW_OCTETS_PER_MAP_OCTET_X10 = 25;
+constexpr uint64_t VIEW_OCTETS_PER_MAP_OCTET_X10 = 15;
 constexpr uint64_t UNKNOWN_MEMORY = uint64_t{2} << 30;
 
 } // namespace

@@ -128,7 +128,7 @@ void CQORRichEdit::insertAtEnd(const char* bytes, size_t n) {
     }
     // Appended text is never undone, and the user's selection gives way to the caret at the
     // end.
-    text_.append(QString::fromUtf8(bytes, static_cast<qsizetype>(n)), defaultColours_);
+    text_.appendUtf8(bytes, static_cast<qsizetype>(n), defaultColours_);
     history_.seal();
     textChanged(text_.length());
 }
@@ -155,20 +155,28 @@ void CQORRichEdit::setSelection(qsizetype anchor, qsizetype caret) {
 bool CQORRichEdit::find(QStringView needle, bool forward, Qt::CaseSensitivity cs, bool* wrapped) {
     flush();
     *wrapped = false;
-    const QStringView text = text_.text();
+    // The text is searched as it is held, Latin-1 or UTF-16.
+    auto forwardFrom = [&](qsizetype from) {
+        return text_.isLatin1() ? findForward(text_.latin1(), needle, from, cs)
+                                : findForward(text_.utf16(), needle, from, cs);
+    };
+    auto backwardTo = [&](qsizetype to) {
+        return text_.isLatin1() ? findBackward(text_.latin1(), needle, to, cs)
+                                : findBackward(text_.utf16(), needle, to, cs);
+    };
     const qsizetype start = std::min(anchor_, caret_);
     const qsizetype end = std::max(anchor_, caret_);
     qsizetype pos;
     if (forward) {
-        pos = findForward(text, needle, start != end ? start + 1 : caret_, cs);
+        pos = forwardFrom(start != end ? start + 1 : caret_);
         if (pos < 0) {
-            pos = findForward(text, needle, 0, cs);
+            pos = forwardFrom(0);
             *wrapped = pos >= 0;
         }
     } else {
-        pos = findBackward(text, needle, start != end ? end - 1 : caret_, cs);
+        pos = backwardTo(start != end ? end - 1 : caret_);
         if (pos < 0) {
-            pos = findBackward(text, needle, text.size(), cs);
+            pos = backwardTo(text_.length());
             *wrapped = pos >= 0;
         }
     }

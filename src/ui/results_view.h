@@ -111,6 +111,8 @@ class CQORRichEdit : public QAbstractScrollArea, public OutputSink {
 
     // The text, lines ending in '\n', and the selection as anchor and caret positions.
     QString text() const { return text_.text(); }
+    // The text as the view holds it, for reading it piece by piece.
+    const ViewText& content() const { return text_; }
     qsizetype length() const { return text_.length(); }
     qsizetype cursorPosition() const { return caret_; }
     bool hasSelection() const { return anchor_ != caret_; }

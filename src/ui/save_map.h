@@ -6,6 +6,7 @@
 #include <QString>
 
 class QWidget;
+class ViewText;
 
 // The name the save dialog offers for the map of `mappedPath`: "alice-pub.gpg" gives
 // "alice-pub-map.txt" in the same folder; no mapped file gives "map.txt".
@@ -13,4 +14,4 @@ QString suggestedMapPath(const QString& mappedPath);
 
 // Writes `text` to `path`; on failure returns false with the reason in `error`, and the file
 // at `path` is as it was.
-bool writeMapText(const QString& path, const QString& text, QString* error);
+bool writeMapText(const QString& path, const ViewText& text, QString* error);

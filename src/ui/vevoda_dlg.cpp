@@ -526,7 +526,7 @@ void CVEVOdaDlg::saveAs() {
         return;
     view_->flushComplete(); // what the user sees, a running map's text so far included
     QString error;
-    if (!writeMapText(path, view_->text(), &error))
+    if (!writeMapText(path, view_->content(), &error))
         showMessageBox(this, QStringLiteral("The map was not saved to %1: %2").arg(path, error),
                        BoxIcon::Stop, true);
 }

@@ -1,6 +1,7 @@
 #include "ui/view_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -19,21 +20,34 @@ qsizetype ViewText::lineEnd(qsizetype line) const {
 }
 
 qsizetype ViewText::lineOf(qsizetype pos) const {
-    auto after = std::upper_bound(starts_.begin(), starts_.end(), pos);
-    return static_cast<qsizetype>(after - starts_.begin()) - 1;
+    return starts_.upperBound(pos) - 1;
+}
+
+QString ViewText::mid(qsizetype from, qsizetype to) const {
+    if (wide_)
+        return wideText_.mid(from, to - from);
+    return QString::fromLatin1(latin1Text_.constData() + from, to - from);
+}
+
+QByteArray ViewText::utf8(qsizetype from, qsizetype to) const {
+    if (wide_)
+        return QStringView(wideText_).sliced(from, to - from).toUtf8();
+    const QLatin1StringView piece(latin1Text_.constData() + from, to - from);
+    return QtPrivate::isAscii(piece) ? QByteArray(piece.data(), piece.size())
+                                     : QString(piece).toUtf8();
 }
 
 CharClass ViewText::classAt(qsizetype pos) const {
-    const QChar c = text_.at(pos);
+    const QChar c = at(pos);
     if (c == QLatin1Char('\n'))
         return CharClass::Break;
     if (c.isSpace())
         return CharClass::Blank;
     char32_t code = c.unicode();
-    if (c.isHighSurrogate() && pos + 1 < length() && text_.at(pos + 1).isLowSurrogate())
-        code = QChar::surrogateToUcs4(c, text_.at(pos + 1));
-    else if (c.isLowSurrogate() && pos > 0 && text_.at(pos - 1).isHighSurrogate())
-        code = QChar::surrogateToUcs4(text_.at(pos - 1), c);
+    if (c.isHighSurrogate() && pos + 1 < length() && at(pos + 1).isLowSurrogate())
+        code = QChar::surrogateToUcs4(c, at(pos + 1));
+    else if (c.isLowSurrogate() && pos > 0 && at(pos - 1).isHighSurrogate())
+        code = QChar::surrogateToUcs4(at(pos - 1), c);
     return QChar::isLetterOrNumber(code) || code == U'_' ? CharClass::Word : CharClass::Other;
 }
 
@@ -56,27 +70,82 @@ std::vector<ColourRun> ViewText::runsIn(qsizetype from, qsizetype to) const {
 }
 
 void ViewText::insert(qsizetype pos, QStringView s, int colours) {
-    const qsizetype n = s.size();
-    if (n == 0)
+    if (s.isEmpty())
         return;
-    const qsizetype line = lineOf(pos);
-    if (pos == length()) {
-        text_.append(s);
-    } else {
-        text_.insert(pos, s);
-        for (size_t i = static_cast<size_t>(line) + 1; i < starts_.size(); ++i)
-            starts_[i] += n;
+    putText(pos, s);
+    indexInserted(
+        pos, s.size(),
+        [s](auto found) {
+            for (qsizetype i = s.indexOf(u'\n'); i >= 0; i = s.indexOf(u'\n', i + 1))
+                found(i);
+        },
+        colours);
+}
+
+void ViewText::appendUtf8(const char* bytes, qsizetype n, int colours) {
+    if (n <= 0)
+        return;
+    if (wide_ || !QtPrivate::isAscii(QLatin1StringView(bytes, n))) {
+        append(QString::fromUtf8(bytes, n), colours);
+        return;
     }
-    // The line breaks of `s` start new lines after `line`.
-    std::vector<qsizetype> added;
-    std::vector<qsizetype>* into = line + 1 == lineCount() ? &starts_ : &added;
-    for (qsizetype i = s.indexOf(u'\n'); i >= 0; i = s.indexOf(u'\n', i + 1))
-        into->push_back(pos + i + 1);
-    if (into == &added)
-        starts_.insert(starts_.begin() + line + 1, added.begin(), added.end());
-    const qsizetype breaks =
-        into == &added ? static_cast<qsizetype>(added.size()) : lineCount() - 1 - line;
-    measureLines(line, line + breaks);
+    const qsizetype pos = length();
+    latin1Text_.append(bytes, n);
+    indexInserted(
+        pos, n,
+        [bytes, n](auto found) {
+            const char* const end = bytes + n;
+            for (const char* at = bytes; at < end; ++at) {
+                at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+                if (at == nullptr)
+                    break;
+                found(at - bytes);
+            }
+        },
+        colours);
+}
+
+// QtPrivate::isLatin1 and isAscii are Qt's own vectorised checks, declared in its public
+// headers.
+void ViewText::putText(qsizetype pos, QStringView s) {
+    if (!wide_ && !QtPrivate::isLatin1(s))
+        widen();
+    if (wide_) {
+        if (pos == wideText_.size())
+            wideText_.append(s);
+        else
+            wideText_.insert(pos, s);
+        return;
+    }
+    const QByteArray latin1 = s.toLatin1();
+    if (pos == latin1Text_.size())
+        latin1Text_.append(latin1);
+    else
+        latin1Text_.insert(pos, latin1);
+}
+
+void ViewText::widen() {
+    wideText_ = QString::fromLatin1(latin1Text_);
+    latin1Text_ = QByteArray();
+    wide_ = true;
+}
+
+template <class Breaks>
+void ViewText::indexInserted(qsizetype pos, qsizetype n, Breaks breaks, int colours) {
+    const qsizetype line = lineOf(pos);
+    // The line breaks of the new characters start new lines after `line`.
+    qsizetype added;
+    if (line + 1 == lineCount()) {
+        breaks([&](qsizetype i) { starts_.push_back(pos + i + 1); });
+        added = lineCount() - 1 - line;
+    } else {
+        starts_.shift(line + 1, n);
+        std::vector<qsizetype> starts;
+        breaks([&](qsizetype i) { starts.push_back(pos + i + 1); });
+        starts_.insert(line + 1, starts);
+        added = static_cast<qsizetype>(starts.size());
+    }
+    measureLines(line, line + added);
 
     for (ColourRun& run : runs_) {
         if (run.start >= pos)
@@ -101,21 +170,24 @@ void ViewText::remove(qsizetype from, qsizetype to) {
         return;
     const qsizetype n = to - from;
     if (from == 0 && to == length()) {
-        text_.clear();
-        starts_.assign(1, 0);
+        latin1Text_ = QByteArray();
+        wideText_ = QString();
+        wide_ = false;
+        starts_.reset();
         runs_.clear();
         longest_ = 0;
         return;
     }
     const int after = to < length() ? coloursAt(to) : -1;
-    text_.remove(from, n);
+    if (wide_)
+        wideText_.remove(from, n);
+    else
+        latin1Text_.remove(from, n);
 
     // Lines whose break lay in [from, to) end; the later ones move back.
-    auto first = std::upper_bound(starts_.begin(), starts_.end(), from);
-    auto last = std::upper_bound(first, starts_.end(), to);
-    auto moved = starts_.erase(first, last);
-    for (; moved != starts_.end(); ++moved)
-        *moved -= n;
+    const qsizetype first = starts_.upperBound(from);
+    starts_.erase(first, starts_.upperBound(to, first));
+    starts_.shift(first, -n);
     const qsizetype line = lineOf(from);
     measureLines(line, line);
 
@@ -131,7 +203,7 @@ void ViewText::remove(qsizetype from, qsizetype to) {
 
 void ViewText::setAllColours(int colours) {
     runs_.clear();
-    if (!text_.isEmpty())
+    if (length() > 0)
         runs_.push_back({0, colours});
 }
 

@@ -1,12 +1,18 @@
-// The results view's text: UTF-16 characters with '\n' line breaks, the start of every line,
-// and the colours of every character as runs. A map of a million lines is held as one string
-// and one index, so appending, scrolling and painting never walk the whole text.
+// The results view's text: characters with '\n' line breaks, the start of every line, and the
+// colours of every character as runs. A map of a million lines is held as one string and one
+// index, so appending, scrolling and painting never walk the whole text. Positions count
+// UTF-16 code units; while every character is below U+0100 (a map's text nearly always is) the
+// text is held one octet per character, and the first character beyond that widens all of it
+// to UTF-16.
 #pragma once
 
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
+
+#include "ui/line_starts.h"
 
 // Characters from `start` up to the next run have the text and background colours of one
 // colour scheme (an index into the view's scheme table).
@@ -22,16 +28,25 @@ enum class CharClass { Word, Blank, Break, Other };
 
 class ViewText {
   public:
-    ViewText() { starts_.push_back(0); }
+    ViewText() = default;
 
-    const QString& text() const { return text_; }
-    qsizetype length() const { return text_.size(); }
-    QChar at(qsizetype pos) const { return text_.at(pos); }
-    QString mid(qsizetype from, qsizetype to) const { return text_.mid(from, to - from); }
+    // A copy of the whole text.
+    QString text() const { return wide_ ? wideText_ : QString::fromLatin1(latin1Text_); }
+    qsizetype length() const { return wide_ ? wideText_.size() : latin1Text_.size(); }
+    QChar at(qsizetype pos) const {
+        return wide_ ? wideText_.at(pos) : QChar(static_cast<uchar>(latin1Text_.at(pos)));
+    }
+    QString mid(qsizetype from, qsizetype to) const;
+    // [from, to) in UTF-8.
+    QByteArray utf8(qsizetype from, qsizetype to) const;
+    // The text as it is held: Latin-1 while isLatin1(), UTF-16 otherwise.
+    bool isLatin1() const { return !wide_; }
+    QLatin1StringView latin1() const { return QLatin1StringView(latin1Text_); }
+    QStringView utf16() const { return wideText_; }
 
     // Lines: the text "a\nb\n" has three, the last one empty.
     qsizetype lineCount() const { return static_cast<qsizetype>(starts_.size()); }
-    qsizetype lineStart(qsizetype line) const { return starts_[static_cast<size_t>(line)]; }
+    qsizetype lineStart(qsizetype line) const { return starts_[line]; }
     // The position of the line's '\n', or the end of the text for the last line.
     qsizetype lineEnd(qsizetype line) const;
     qsizetype lineOf(qsizetype pos) const;
@@ -42,9 +57,9 @@ class ViewText {
     qsizetype longestLine() const { return longest_; }
     // The memory held: characters, line index and colour runs, with their spare capacity.
     qint64 heldBytes() const {
-        return static_cast<qint64>(text_.capacity() * sizeof(QChar) +
-                                   starts_.capacity() * sizeof(qsizetype) +
-                                   runs_.capacity() * sizeof(ColourRun));
+        return static_cast<qint64>(latin1Text_.capacity() + wideText_.capacity() * sizeof(QChar) +
+                                   runs_.capacity() * sizeof(ColourRun)) +
+               starts_.heldBytes();
     }
 
     // The colour scheme of the character at `pos`; `fallback` for an empty text.
@@ -58,21 +73,34 @@ class ViewText {
     // Puts `s` at `pos` with the colours it had when it was taken out (runsIn's result).
     void insert(qsizetype pos, QStringView s, const std::vector<ColourRun>& runs);
     void append(QStringView s, int colours) { insert(length(), s, colours); }
+    // Appends `n` octets of UTF-8; ASCII goes in without being converted.
+    void appendUtf8(const char* bytes, qsizetype n, int colours);
     void remove(qsizetype from, qsizetype to);
     void setAllColours(int colours);
     // Gives back the spare capacity that growing left (once a run has ended).
     void squeeze() {
-        text_.squeeze();
-        starts_.shrink_to_fit();
+        latin1Text_.squeeze();
+        wideText_.squeeze();
+        starts_.shrink();
     }
 
   private:
+    // Puts the characters of `s` at `pos`, widening the text first if `s` needs it; the line
+    // index and runs are left to the caller.
+    void putText(qsizetype pos, QStringView s);
+    // The line index, the longest line and the colours after `n` characters went in at `pos`;
+    // `breaks` yields the positions of their line breaks, counted from `pos`.
+    template <class Breaks>
+    void indexInserted(qsizetype pos, qsizetype n, Breaks breaks, int colours);
+    void widen();
     void paint(qsizetype from, qsizetype to, int colours);
     void mergeRuns();
     void measureLines(qsizetype firstLine, qsizetype lastLine);
 
-    QString text_;
-    std::vector<qsizetype> starts_; // starts_[0] is always 0
-    std::vector<ColourRun> runs_;   // empty only while the text is empty
+    QByteArray latin1Text_; // the text while it is Latin-1
+    QString wideText_;      // the text once a character beyond U+00FF came in
+    bool wide_ = false;
+    LineStarts starts_;           // starts_[0] is always 0
+    std::vector<ColourRun> runs_; // empty only while the text is empty
     qsizetype longest_ = 0;
 };

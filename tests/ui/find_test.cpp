@@ -21,6 +21,15 @@ struct Selection {
     qsizetype end;
 };
 
+// Digits and letters, a little longer than the 65536 characters of a search's piece.
+QString longWord() {
+    std::mt19937 random(3);
+    QString word;
+    for (int i = 0; i < 65540; ++i)
+        word += QLatin1Char("0123456789xyz"[random() % 13]);
+    return word;
+}
+
 Selection selectionOf(const CQORRichEdit* view) {
     const qsizetype caret = view->cursorPosition();
     const qsizetype length = view->selectedText().size();
@@ -73,6 +82,48 @@ class FindTest : public QObject {
                                                        : -1;
                 QCOMPARE(findBackward(text, needle, from, cs), back);
             }
+        }
+    }
+
+    void latin1SearchMatchesUtf16_data() {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("caseSensitive");
+        // The scan (an ASCII first letter without case) and the piece by piece search (the
+        // rest) over words set across the borders of the 65536-character pieces.
+        QTest::newRow("ASCII without case") << "XYZZY" << 0;
+        QTest::newRow("ASCII with case") << "xyzzy" << 1;
+        QTest::newRow("ASCII with case, other case") << "XYZZY" << 1;
+        QTest::newRow("Latin-1 first without case") << "\u00c9QQ" << 0;
+        QTest::newRow("Latin-1 first with case") << "\u00e9qq" << 1;
+        QTest::newRow("beyond Latin-1 without case") << "\u212a\u00e9" << 0;
+        QTest::newRow("beyond Latin-1 with case") << "\u212a" << 1;
+        QTest::newRow("one letter without case") << "B" << 0;
+        QTest::newRow("longer than a piece") << longWord() << 1;
+        QTest::newRow("longer than a piece without case") << longWord().toUpper() << 0;
+    }
+    void latin1SearchMatchesUtf16() {
+        QFETCH(QString, needle);
+        QFETCH(int, caseSensitive);
+        const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        std::mt19937 random(11);
+        const QString letters = QStringLiteral("aAbB`k\u00e9\u00c9\u00ff ");
+        QString wide;
+        for (int i = 0; i < 4 * 65536 + 100; ++i)
+            wide += letters[static_cast<int>(random() % letters.size())];
+        wide.replace(100, 3, QStringLiteral("\u00e9qq"));
+        wide.replace(65534, 5, QStringLiteral("xyzzy"));
+        wide.replace(2 * 65536 - 1, 3, QStringLiteral("\u00e9qq"));
+        wide.replace(2 * 65536 + 100, longWord().size(), longWord());
+        wide.replace(4 * 65536 - 2, 5, QStringLiteral("xYzZy"));
+        const QByteArray held = wide.toLatin1();
+        QCOMPARE(QString::fromLatin1(held), wide);
+        const QLatin1StringView latin1(held);
+        const qsizetype froms[] = {0,      1,      101,    65533,  65534,           65535,
+                                   65536,  65537,  131070, 131071, 131072,          196640,
+                                   262142, 262143, 262144, 262148, wide.size() - 5, wide.size()};
+        for (qsizetype from : froms) {
+            QCOMPARE(findForward(latin1, needle, from, cs), findForward(wide, needle, from, cs));
+            QCOMPARE(findBackward(latin1, needle, from, cs), findBackward(wide, needle, from, cs));
         }
     }
 

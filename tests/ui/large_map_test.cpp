@@ -124,6 +124,11 @@ class LargeMapTest : public QObject {
         // Finding a match at the far end stays quick (100 ms for 3 million lines in a release
         // build; unoptimised code is several times slower).
         QVERIFY2(four.findMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(four.findMs)));
+        // The view holds the map in at most one and a half times its size in UTF-8.
+        QVERIFY2(four.viewBytes <= expected.size() * 3 / 2,
+                 qPrintable(QStringLiteral("%1 bytes held for a map of %2")
+                                .arg(four.viewBytes)
+                                .arg(expected.size())));
         // And the view stays within a small factor of writing the map to a file.
         QVERIFY2(four.ms < 6 * qMax<qint64>(cliMs, 100),
                  qPrintable(QStringLiteral("view %1 ms, file %2 ms").arg(four.ms).arg(cliMs)));

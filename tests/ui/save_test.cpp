@@ -11,6 +11,7 @@
 #include "ui/results_view.h"
 #include "ui/save_map.h"
 #include "ui/vevoda_dlg.h"
+#include "ui/view_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -165,6 +166,31 @@ class SaveTest : public QObject {
         saves.answer = target;
         dialog_->saveAs();
         QCOMPARE(fileBytes(target), QByteArray("short\n"));
+    }
+
+    void aLongTextIsWrittenWholePieceByPiece_data() {
+        // The text goes out a million characters at a time: characters that take two, three
+        // and four octets in UTF-8 (the last a surrogate pair) across the first border.
+        QTest::addColumn<QString>("around");
+        QTest::addColumn<bool>("latin1");
+        QTest::newRow("ASCII") << "ab" << true;
+        QTest::newRow("Latin-1") << "\u00e9\u00ff" << true;
+        QTest::newRow("beyond Latin-1") << "\u20ac\u0416" << false;
+        QTest::newRow("a surrogate pair") << "\U0001F511" << false;
+    }
+    void aLongTextIsWrittenWholePieceByPiece() {
+        QFETCH(QString, around);
+        QFETCH(bool, latin1);
+        QString text(qsizetype{1} << 20, QLatin1Char('k'));
+        text.replace((qsizetype{1} << 20) - 1, around.size(), around);
+        text += QStringLiteral("\nmore\n");
+        ViewText held;
+        held.append(text, 0);
+        QCOMPARE(held.isLatin1(), latin1);
+        const QString path = home_->path() + QStringLiteral("/long.txt");
+        QString error;
+        QVERIFY(writeMapText(path, held, &error));
+        QCOMPARE(fileBytes(path), text.toUtf8());
     }
 
   private:

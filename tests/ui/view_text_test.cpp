@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "ui/line_starts.h"
 #include "ui/view_text.h"
 
 namespace {
@@ -158,6 +159,109 @@ class ViewTextTest : public QObject {
         QCOMPARE(model.text(), QStringLiteral("red\nblack\nred"));
         QVERIFY(model.runs() == before);
         QCOMPARE(model.lineCount(), 3);
+    }
+
+    void aCharacterBeyondLatin1KeepsTheTextExact_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("latin1");
+        // Steps: "pos|text|colours" inserts (pos "end": appends as UTF-8, as a run does),
+        // "-from|to" removes.
+        QTest::newRow("ASCII stays Latin-1")
+            << QStringList{"end|Old: Tag 6\n|0", "end|x\n|1"} << true;
+        QTest::newRow("Latin-1 letters stay Latin-1")
+            << QStringList{"end|User ID - Ren\u00e9\n|0", "3|\u00ff|1"} << true;
+        QTest::newRow("beyond Latin-1 mid-run")
+            << QStringList{"end|Old: Tag 6\nUser ID - |0", "end|\u03a9mega \U0001F511 <o@x>\n|1",
+                           "end|after\n|0"}
+            << false;
+        QTest::newRow("beyond Latin-1 typed in the middle")
+            << QStringList{"end|one\ntwo\nthree|0", "5|\u20ac\n|1", "0|\u00e9|0"} << false;
+        QTest::newRow("emptied goes back to Latin-1")
+            << QStringList{"end|a\u0416b\n|0", "-0|4", "end|plain\n|1"} << true;
+    }
+    void aCharacterBeyondLatin1KeepsTheTextExact() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, latin1);
+        ViewText model;
+        Plain plain;
+        for (const QString& step : steps) {
+            const QStringList parts = step.split(QLatin1Char('|'));
+            if (step.startsWith(QLatin1Char('-'))) {
+                model.remove(parts[0].mid(1).toInt(), parts[1].toInt());
+                plain.remove(parts[0].mid(1).toInt(), parts[1].toInt());
+                continue;
+            }
+            const int colours = parts[2].toInt();
+            if (parts[0] == QLatin1String("end")) {
+                const QByteArray utf8 = parts[1].toUtf8();
+                model.appendUtf8(utf8.constData(), utf8.size(), colours);
+                plain.insert(plain.text.size(), parts[1], colours);
+            } else {
+                model.insert(parts[0].toInt(), parts[1], colours);
+                plain.insert(parts[0].toInt(), parts[1], colours);
+            }
+            QCOMPARE(differences(model, plain), QString());
+        }
+        QCOMPARE(model.isLatin1(), latin1);
+        QCOMPARE(model.utf8(0, model.length()), plain.text.toUtf8());
+        for (qsizetype p = 0; p < plain.text.size(); ++p)
+            QCOMPARE(model.at(p), plain.text.at(p));
+    }
+
+    void anAsciiMapIsHeldInOneAndAHalfItsSize() {
+        // Lines as long as a map's (some thirty characters on average), handed over in the
+        // pieces a run appends.
+        const QByteArray lines[] = {"Old: Public Key Packet(tag 6)(269 bytes)\n",
+                                    "\tVer 4 - new\n",
+                                    "\tPublic key creation time - Sat Dec 12 21:40:00 UTC 2026\n",
+                                    "\tPub alg - RSA Encrypt or Sign(pub 1)\n",
+                                    "\n",
+                                    "\t\tRSA e(17 bits) - ...\n"};
+        QByteArray map;
+        for (size_t i = 0; map.size() < (4 << 20); ++i)
+            map += lines[i % std::size(lines)];
+        ViewText model;
+        for (qsizetype at = 0; at < map.size(); at += 65536)
+            model.appendUtf8(map.constData() + at, std::min<qsizetype>(65536, map.size() - at), 0);
+        model.squeeze();
+        QCOMPARE(model.lineCount(), map.count('\n') + 1);
+        QCOMPARE(model.utf8(0, model.length()), map);
+        QVERIFY2(
+            model.heldBytes() <= map.size() * 3 / 2,
+            qPrintable(
+                QStringLiteral("%1 bytes held for %2").arg(model.heldBytes()).arg(map.size())));
+    }
+
+    void lineStartsPastFourGiB() {
+        // Starts are 32 bits wide until one passes 4 Gi; they widen without changing.
+        const qsizetype big = qsizetype{5} << 30;
+        LineStarts narrow;
+        narrow.push_back(7);
+        QCOMPARE(narrow.upperBound(6), 1);
+        QCOMPARE(narrow.upperBound(7), 2);
+        QCOMPARE(narrow.upperBound(big), 2);
+
+        LineStarts starts;
+        starts.push_back(10);
+        starts.push_back(20);
+        starts.shift(1, big);
+        QCOMPARE(starts.size(), 3);
+        QCOMPARE(starts[0], 0);
+        QCOMPARE(starts[1], big + 10);
+        QCOMPARE(starts[2], big + 20);
+        QCOMPARE(starts.upperBound(big + 10), 2);
+        QCOMPARE(starts.upperBound(15), 1);
+        starts.insert(1, {big - 1});
+        QCOMPARE(starts[1], big - 1);
+        QCOMPARE(starts[2], big + 10);
+        starts.erase(1, 2);
+        starts.shift(1, -big);
+        QCOMPARE(starts[1], 10);
+        QCOMPARE(starts[2], 20);
+        starts.reset();
+        QCOMPARE(starts.size(), 1);
+        starts.push_back(big);
+        QCOMPARE(starts[1], big);
     }
 
     void randomEditsMatchThePlainModel() {
