@@ -4,12 +4,12 @@
 
 namespace {
 
-// The view may take a quarter of physical memory; it holds about 1.2 octets for each octet of
-// map while every character is below U+0100 (one octet each and the line index; 1.5 is
-// counted), and more while a run's pieces are in flight or once a character beyond that
-// widens the text to UTF-16.
+// The view may take a quarter of physical memory. It holds about 1.2 octets for each octet of
+// map while every character is below U+0100 (one octet each and the line index), but a single
+// character beyond that widens the whole text to UTF-16, a little over 2 octets each; the limit
+// counts that worst case (2.5 with the pieces in flight), so it holds for any map.
 constexpr uint64_t SHARE_DIVISOR = 4;
-constexpr uint64_t VIEW_OCTETS_PER_MAP_OCTET_X10 = 15;
+constexpr uint64_t VIEW_OCTETS_PER_MAP_OCTET_X10 = 25;
 constexpr uint64_t UNKNOWN_MEMORY = uint64_t{2} << 30;
 
 } // namespace
