@@ -10,36 +10,10 @@
 
 #include "platform/config_home.h"
 #include "platform/file_registry_store.h"
+#include "platform/store_values.h"
 #include "settings/stored_settings.h"
 
 namespace {
-
-const std::u16string KEY = u"SOFTWARE\\LYN\\VEVoda";
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-uint32_t setDword(FileRegistryStore& store, std::u16string_view name, uint32_t n) {
-    std::unique_ptr<RegistryKey> k;
-    if (uint32_t err = store.createKey(RegRoot::CurrentUser, KEY, RegView::Default, k))
-        return err;
-    return k->setValue(name, REG_TYPE_DWORD, reinterpret_cast<const uint8_t*>(&n), 4);
-}
-
-// The number stored under `name`, or ~0u.
-uint32_t getDword(FileRegistryStore& store, std::u16string_view name) {
-    std::unique_ptr<RegistryKey> k;
-    uint32_t n = 0, size = 4, type = 0;
-    if (store.openKey(RegRoot::CurrentUser, KEY, RegView::Default, k) != 0 ||
-        k->queryValue(name, &type, reinterpret_cast<uint8_t*>(&n), &size) != 0 ||
-        type != REG_TYPE_DWORD)
-        return ~0u;
-    return n;
-}
 
 enum class Enc { Utf8, Utf8Bom, Utf16Le, Utf16Be };
 
