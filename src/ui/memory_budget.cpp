@@ -4,10 +4,10 @@
 
 namespace {
 
-// The view may take a quarter of physical memory. It holds about 1.2 octets for each octet of
-// map while every character is below U+0100 (one octet each and the line index), but a single
-// character beyond that widens the whole text to UTF-16, a little over 2 octets each; the limit
-// counts that worst case (2.5 with the pieces in flight), so it holds for any map.
+// The view may take a quarter of physical memory. It holds about 1.1 octets for each octet of
+// map (the text one octet per character, or UTF-8 in a piece with characters beyond U+00FF,
+// and a 4-octet start for each line); the limit counts 2.5, which still holds for a map of
+// lines as short as three characters, with the pieces in flight.
 constexpr uint64_t SHARE_DIVISOR = 4;
 constexpr uint64_t VIEW_OCTETS_PER_MAP_OCTET_X10 = 25;
 constexpr uint64_t UNKNOWN_MEMORY = uint64_t{2} << 30;

@@ -9,8 +9,6 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include "ui/text_search.h"
-
 const ColourScheme CQORRichEdit::SCHEMES[2] = {
     {QColor(253, 245, 230), QColor(0, 0, 0)},
     {QColor(0, 0, 0), QColor(253, 245, 230)},
@@ -155,15 +153,8 @@ void CQORRichEdit::setSelection(qsizetype anchor, qsizetype caret) {
 bool CQORRichEdit::find(QStringView needle, bool forward, Qt::CaseSensitivity cs, bool* wrapped) {
     flush();
     *wrapped = false;
-    // The text is searched as it is held, Latin-1 or UTF-16.
-    auto forwardFrom = [&](qsizetype from) {
-        return text_.isLatin1() ? findForward(text_.latin1(), needle, from, cs)
-                                : findForward(text_.utf16(), needle, from, cs);
-    };
-    auto backwardTo = [&](qsizetype to) {
-        return text_.isLatin1() ? findBackward(text_.latin1(), needle, to, cs)
-                                : findBackward(text_.utf16(), needle, to, cs);
-    };
+    auto forwardFrom = [&](qsizetype from) { return text_.findForward(needle, from, cs); };
+    auto backwardTo = [&](qsizetype to) { return text_.findBackward(needle, to, cs); };
     const qsizetype start = std::min(anchor_, caret_);
     const qsizetype end = std::max(anchor_, caret_);
     qsizetype pos;

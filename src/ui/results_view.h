@@ -2,7 +2,7 @@
 // sink; the user reads, edits and copies the text, and changes font, size and colours from a
 // context menu built afresh at each right click.
 //
-// The view keeps its text in a ViewText (one string and a line index) and paints only the
+// The view keeps its text in a ViewText (pieces of text and a line index) and paints only the
 // lines in sight, so a map of a million lines shows about as fast as it is written.
 #pragma once
 

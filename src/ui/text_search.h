@@ -1,5 +1,5 @@
 // Searching the results view's text: forward and backward from a position, with or without
-// case, in UTF-16 or in Latin-1 (as the view holds a text whose characters are all below
+// case, in UTF-16 or in Latin-1 (as the view holds a piece whose characters are all below
 // U+0100); both give the same positions for the same characters. Maps run to millions of
 // lines, so the forward search without case scans for the needle's first two characters many
 // positions at a time before it compares.

@@ -23,20 +23,6 @@ qsizetype ViewText::lineOf(qsizetype pos) const {
     return starts_.upperBound(pos) - 1;
 }
 
-QString ViewText::mid(qsizetype from, qsizetype to) const {
-    if (wide_)
-        return wideText_.mid(from, to - from);
-    return QString::fromLatin1(latin1Text_.constData() + from, to - from);
-}
-
-QByteArray ViewText::utf8(qsizetype from, qsizetype to) const {
-    if (wide_)
-        return QStringView(wideText_).sliced(from, to - from).toUtf8();
-    const QLatin1StringView piece(latin1Text_.constData() + from, to - from);
-    return QtPrivate::isAscii(piece) ? QByteArray(piece.data(), piece.size())
-                                     : QString(piece).toUtf8();
-}
-
 CharClass ViewText::classAt(qsizetype pos) const {
     const QChar c = at(pos);
     if (c == QLatin1Char('\n'))
@@ -72,7 +58,7 @@ std::vector<ColourRun> ViewText::runsIn(qsizetype from, qsizetype to) const {
 void ViewText::insert(qsizetype pos, QStringView s, int colours) {
     if (s.isEmpty())
         return;
-    putText(pos, s);
+    chars_.insert(pos, s);
     indexInserted(
         pos, s.size(),
         [s](auto found) {
@@ -85,12 +71,13 @@ void ViewText::insert(qsizetype pos, QStringView s, int colours) {
 void ViewText::appendUtf8(const char* bytes, qsizetype n, int colours) {
     if (n <= 0)
         return;
-    if (wide_ || !QtPrivate::isAscii(QLatin1StringView(bytes, n))) {
+    // QtPrivate::isAscii is Qt's own vectorised check, declared in its public headers.
+    if (!QtPrivate::isAscii(QLatin1StringView(bytes, n))) {
         append(QString::fromUtf8(bytes, n), colours);
         return;
     }
     const qsizetype pos = length();
-    latin1Text_.append(bytes, n);
+    chars_.appendAscii(bytes, n);
     indexInserted(
         pos, n,
         [bytes, n](auto found) {
@@ -103,31 +90,6 @@ void ViewText::appendUtf8(const char* bytes, qsizetype n, int colours) {
             }
         },
         colours);
-}
-
-// QtPrivate::isLatin1 and isAscii are Qt's own vectorised checks, declared in its public
-// headers.
-void ViewText::putText(qsizetype pos, QStringView s) {
-    if (!wide_ && !QtPrivate::isLatin1(s))
-        widen();
-    if (wide_) {
-        if (pos == wideText_.size())
-            wideText_.append(s);
-        else
-            wideText_.insert(pos, s);
-        return;
-    }
-    const QByteArray latin1 = s.toLatin1();
-    if (pos == latin1Text_.size())
-        latin1Text_.append(latin1);
-    else
-        latin1Text_.insert(pos, latin1);
-}
-
-void ViewText::widen() {
-    wideText_ = QString::fromLatin1(latin1Text_);
-    latin1Text_ = QByteArray();
-    wide_ = true;
 }
 
 template <class Breaks>
@@ -170,19 +132,14 @@ void ViewText::remove(qsizetype from, qsizetype to) {
         return;
     const qsizetype n = to - from;
     if (from == 0 && to == length()) {
-        latin1Text_ = QByteArray();
-        wideText_ = QString();
-        wide_ = false;
+        chars_.clear();
         starts_.reset();
         runs_.clear();
         longest_ = 0;
         return;
     }
     const int after = to < length() ? coloursAt(to) : -1;
-    if (wide_)
-        wideText_.remove(from, n);
-    else
-        latin1Text_.remove(from, n);
+    chars_.remove(from, to);
 
     // Lines whose break lay in [from, to) end; the later ones move back.
     const qsizetype first = starts_.upperBound(from);

@@ -1,9 +1,8 @@
 // The results view's text: characters with '\n' line breaks, the start of every line, and the
-// colours of every character as runs. A map of a million lines is held as one string and one
-// index, so appending, scrolling and painting never walk the whole text. Positions count
-// UTF-16 code units; while every character is below U+0100 (a map's text nearly always is) the
-// text is held one octet per character, and the first character beyond that widens all of it
-// to UTF-16.
+// colours of every character as runs. A map of a million lines is held as pieces of text
+// (PieceText: one octet per character, UTF-8 where a piece needs more) and one index, so
+// appending, scrolling and painting never walk the whole text. Positions count UTF-16 code
+// units.
 #pragma once
 
 #include <vector>
@@ -13,6 +12,7 @@
 #include <QStringView>
 
 #include "ui/line_starts.h"
+#include "ui/piece_text.h"
 
 // Characters from `start` up to the next run have the text and background colours of one
 // colour scheme (an index into the view's scheme table).
@@ -28,21 +28,26 @@ enum class CharClass { Word, Blank, Break, Other };
 
 class ViewText {
   public:
-    ViewText() = default;
+    // `pieceSize` is the characters' piece size (small ones let tests cross many borders).
+    explicit ViewText(qsizetype pieceSize = PieceText::PIECE_SIZE) : chars_(pieceSize) {}
 
     // A copy of the whole text.
-    QString text() const { return wide_ ? wideText_ : QString::fromLatin1(latin1Text_); }
-    qsizetype length() const { return wide_ ? wideText_.size() : latin1Text_.size(); }
-    QChar at(qsizetype pos) const {
-        return wide_ ? wideText_.at(pos) : QChar(static_cast<uchar>(latin1Text_.at(pos)));
-    }
-    QString mid(qsizetype from, qsizetype to) const;
+    QString text() const { return chars_.mid(0, chars_.length()); }
+    qsizetype length() const { return chars_.length(); }
+    QChar at(qsizetype pos) const { return chars_.at(pos); }
+    QString mid(qsizetype from, qsizetype to) const { return chars_.mid(from, to); }
     // [from, to) in UTF-8.
-    QByteArray utf8(qsizetype from, qsizetype to) const;
-    // The text as it is held: Latin-1 while isLatin1(), UTF-16 otherwise.
-    bool isLatin1() const { return !wide_; }
-    QLatin1StringView latin1() const { return QLatin1StringView(latin1Text_); }
-    QStringView utf16() const { return wideText_; }
+    QByteArray utf8(qsizetype from, qsizetype to) const { return chars_.utf8(from, to); }
+    // Every character is below U+0100, held in one octet.
+    bool isLatin1() const { return chars_.isLatin1(); }
+    // The first match of `needle` at or after `from`, the last one ending at or before `to`;
+    // -1 when there is none.
+    qsizetype findForward(QStringView needle, qsizetype from, Qt::CaseSensitivity cs) const {
+        return chars_.findForward(needle, from, cs);
+    }
+    qsizetype findBackward(QStringView needle, qsizetype to, Qt::CaseSensitivity cs) const {
+        return chars_.findBackward(needle, to, cs);
+    }
 
     // Lines: the text "a\nb\n" has three, the last one empty.
     qsizetype lineCount() const { return static_cast<qsizetype>(starts_.size()); }
@@ -57,8 +62,7 @@ class ViewText {
     qsizetype longestLine() const { return longest_; }
     // The memory held: characters, line index and colour runs, with their spare capacity.
     qint64 heldBytes() const {
-        return static_cast<qint64>(latin1Text_.capacity() + wideText_.capacity() * sizeof(QChar) +
-                                   runs_.capacity() * sizeof(ColourRun)) +
+        return chars_.heldBytes() + static_cast<qint64>(runs_.capacity() * sizeof(ColourRun)) +
                starts_.heldBytes();
     }
 
@@ -79,27 +83,20 @@ class ViewText {
     void setAllColours(int colours);
     // Gives back the spare capacity that growing left (once a run has ended).
     void squeeze() {
-        latin1Text_.squeeze();
-        wideText_.squeeze();
+        chars_.squeeze();
         starts_.shrink();
     }
 
   private:
-    // Puts the characters of `s` at `pos`, widening the text first if `s` needs it; the line
-    // index and runs are left to the caller.
-    void putText(qsizetype pos, QStringView s);
     // The line index, the longest line and the colours after `n` characters went in at `pos`;
     // `breaks` yields the positions of their line breaks, counted from `pos`.
     template <class Breaks>
     void indexInserted(qsizetype pos, qsizetype n, Breaks breaks, int colours);
-    void widen();
     void paint(qsizetype from, qsizetype to, int colours);
     void mergeRuns();
     void measureLines(qsizetype firstLine, qsizetype lastLine);
 
-    QByteArray latin1Text_; // the text while it is Latin-1
-    QString wideText_;      // the text once a character beyond U+00FF came in
-    bool wide_ = false;
+    PieceText chars_;
     LineStarts starts_;           // starts_[0] is always 0
     std::vector<ColourRun> runs_; // empty only while the text is empty
     qsizetype longest_ = 0;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTest>
 
 #include "ui/results_view.h"
@@ -14,13 +15,13 @@
 
 namespace {
 
-// A keyring of `copies` times the fixture keyring: real packets, as many as wanted.
-QString makeKeyring(const QString& folder, int copies) {
-    QFile one(fixturePath("keyring.gpg"));
+// A keyring of `copies` times a fixture keyring: real packets, as many as wanted.
+QString makeKeyring(const QString& folder, int copies, const char* fixture = "keyring.gpg") {
+    QFile one(fixturePath(fixture));
     if (!one.open(QIODevice::ReadOnly))
         qFatal("no fixture keyring");
     QByteArray keys = one.readAll();
-    QString path = folder + QStringLiteral("/keyring-%1.gpg").arg(copies);
+    QString path = folder + QStringLiteral("/%1-%2").arg(copies).arg(QLatin1String(fixture));
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
@@ -32,15 +33,16 @@ QString makeKeyring(const QString& folder, int copies) {
 struct Timed {
     qint64 ms;
     QString text;
-    qint64 editMs; // going to the top of the map, typing there and painting
-    qint64 findMs; // from the top, finding the map's last line without case
+    qint64 editMs;    // going to the top of the map, typing there and painting
+    qint64 findMs;    // from the top, finding the map's last line without case
     qint64 viewBytes; // what the view holds for the map's text, line index included
 };
 
-Timed mapInDialog(const QString& path) {
+Timed mapInDialog(const QString& path, const char* typeRadio = "binaryRadio") {
     CVEVOdaDlg dialog;
     dialog.show();
     QCoreApplication::processEvents();
+    control<QRadioButton>(dialog, typeRadio)->setChecked(true);
     control<QLineEdit>(dialog, "pathEdit")->setText(path);
     QElapsedTimer timer;
     timer.start();
@@ -70,13 +72,13 @@ Timed mapInDialog(const QString& path) {
     return t;
 }
 
-qint64 mapToFile(const QString& path, const QString& out) {
+qint64 mapToFile(const QString& path, const QString& out, const char* type = "binary") {
     QProcess map;
     map.setStandardOutputFile(out);
     QElapsedTimer timer;
     timer.start();
-    map.start(QStringLiteral(VEVODA_MAP_PATH),
-              {"--type", "binary", "--debug", "headers,processing", "--tags", "13", path});
+    map.start(QStringLiteral(VEVODA_MAP_PATH), {"--type", QLatin1String(type), "--debug",
+                                                "headers,processing", "--tags", "13", path});
     map.waitForFinished(300000);
     return timer.elapsed();
 }
@@ -132,6 +134,29 @@ class LargeMapTest : public QObject {
         // And the view stays within a small factor of writing the map to a file.
         QVERIFY2(four.ms < 6 * qMax<qint64>(cliMs, 100),
                  qPrintable(QStringLiteral("view %1 ms, file %2 ms").arg(four.ms).arg(cliMs)));
+    }
+
+    void aMapBeyondLatin1IsHeldInOneAndAHalfItsSize() {
+        // Armored keys one after another, each with a Japanese comment line: every part of the
+        // map has characters beyond U+00FF, and the view still holds it in about its UTF-8.
+        QString keys = makeKeyring(home_->path(), 4000, "yamada-key.asc");
+        Timed shown = mapInDialog(keys, "base64Radio");
+        QString cliOut = home_->path() + QStringLiteral("/map.txt");
+        mapToFile(keys, cliOut, "armor");
+        QFile cli(cliOut);
+        QVERIFY(cli.open(QIODevice::ReadOnly));
+        QByteArray expected = cli.readAll();
+        qInfo("armored keys with Japanese comments: map of %lld bytes shown in the view in %lld "
+              "ms; the view holds %lld bytes for it (%.2f per octet of map); finding its last "
+              "line from the top %lld ms",
+              static_cast<long long>(expected.size()), shown.ms, shown.viewBytes,
+              double(shown.viewBytes) / double(expected.size()), shown.findMs);
+        QVERIFY(expected.contains("Comment: \xe5\xb1\xb1\xe7\x94\xb0"));
+        QCOMPARE(shown.text, shownText(expected));
+        QVERIFY2(shown.viewBytes <= expected.size() * 3 / 2,
+                 qPrintable(QStringLiteral("%1 bytes held for a map of %2")
+                                .arg(shown.viewBytes)
+                                .arg(expected.size())));
     }
 
   private:

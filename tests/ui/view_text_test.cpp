@@ -208,21 +208,45 @@ class ViewTextTest : public QObject {
             QCOMPARE(model.at(p), plain.text.at(p));
     }
 
-    void anAsciiMapIsHeldInOneAndAHalfItsSize() {
-        // Lines as long as a map's (some thirty characters on average), handed over in the
-        // pieces a run appends.
-        const QByteArray lines[] = {"Old: Public Key Packet(tag 6)(269 bytes)\n",
-                                    "\tVer 4 - new\n",
-                                    "\tPublic key creation time - Sat Dec 12 21:40:00 UTC 2026\n",
-                                    "\tPub alg - RSA Encrypt or Sign(pub 1)\n",
-                                    "\n",
-                                    "\t\tRSA e(17 bits) - ...\n"};
+    void aMapIsHeldInOneAndAHalfItsSize_data() {
+        // Lines as long as a map's (some thirty characters on average); a user ID beyond
+        // Latin-1 on every key, or in one place only, must not widen the rest of the map.
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<int>("everyNthKey");
+        QTest::newRow("ASCII") << "Alice <alice@example.org>" << 1;
+        QTest::newRow("Latin-1 user IDs") << "Ren\u00e9 M\u00fcller <rene@example.org>" << 1;
+        QTest::newRow("a Japanese user ID on every key")
+            << "\u5c71\u7530\u592a\u90ce <taro@example.jp>" << 1;
+        QTest::newRow("one Greek letter in the whole map") << "\u03a9 <o@example.org>" << 1000000;
+        QTest::newRow("a key emoji on every tenth key") << "Key \U0001F511 <k@example.org>" << 10;
+    }
+    void aMapIsHeldInOneAndAHalfItsSize() {
+        QFETCH(QString, userId);
+        QFETCH(int, everyNthKey);
+        const QByteArray key[] = {"Old: Public Key Packet(tag 6)(269 bytes)\n",
+                                  "\tVer 4 - new\n",
+                                  "\tPublic key creation time - Sat Dec 12 21:40:00 UTC 2026\n",
+                                  "\tPub alg - RSA Encrypt or Sign(pub 1)\n",
+                                  "\n",
+                                  "\t\tRSA e(17 bits) - ...\n",
+                                  "Old: User ID Packet(tag 13)(25 bytes)\n"};
+        const QByteArray asciiId = "\tUser ID - Alice <alice@example.org>\n";
+        const QByteArray ownId = "\tUser ID - " + userId.toUtf8() + "\n";
         QByteArray map;
-        for (size_t i = 0; map.size() < (4 << 20); ++i)
-            map += lines[i % std::size(lines)];
+        for (int keys = 0; map.size() < (4 << 20); ++keys) {
+            for (const QByteArray& line : key)
+                map += line;
+            map += keys % everyNthKey == 0 ? ownId : asciiId;
+        }
+        // Handed over in the pieces a run appends.
         ViewText model;
-        for (qsizetype at = 0; at < map.size(); at += 65536)
-            model.appendUtf8(map.constData() + at, std::min<qsizetype>(65536, map.size() - at), 0);
+        for (qsizetype at = 0; at < map.size();) {
+            qsizetype n = std::min<qsizetype>(65536, map.size() - at);
+            while (at + n < map.size() && (map[at + n] & 0xC0) == 0x80)
+                --n; // a run hands over whole characters
+            model.appendUtf8(map.constData() + at, n, 0);
+            at += n;
+        }
         model.squeeze();
         QCOMPARE(model.lineCount(), map.count('\n') + 1);
         QCOMPARE(model.utf8(0, model.length()), map);
@@ -264,12 +288,22 @@ class ViewTextTest : public QObject {
         QCOMPARE(starts[1], big);
     }
 
+    void randomEditsMatchThePlainModel_data() {
+        QTest::addColumn<int>("pieceSize");
+        QTest::newRow("the view's pieces") << int{PieceText::PIECE_SIZE};
+        QTest::newRow("pieces of 3 characters") << 3;
+    }
     void randomEditsMatchThePlainModel() {
+        QFETCH(int, pieceSize);
         std::mt19937 random(20261212);
-        const QString pieces[] = {QStringLiteral("a"),      QStringLiteral("\n"),
-                                  QStringLiteral("line\n"), QStringLiteral("two\nbreaks\n"),
-                                  QStringLiteral("x\xE4y"), QStringLiteral("\n\n")};
-        ViewText model;
+        const QString pieces[] = {QStringLiteral("a"),
+                                  QStringLiteral("\n"),
+                                  QStringLiteral("line\n"),
+                                  QStringLiteral("two\nbreaks\n"),
+                                  QStringLiteral("x\xE4y"),
+                                  QStringLiteral("\n\n"),
+                                  QStringLiteral("\u03a9\n\U0001F511")};
+        ViewText model(pieceSize);
         Plain plain;
         for (int step = 0; step < 3000; ++step) {
             const qsizetype length = plain.text.size();
