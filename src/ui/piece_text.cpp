@@ -302,20 +302,11 @@ void PieceText::renumber(size_t i) {
         pieces_[i].start = i == 0 ? 0 : pieces_[i - 1].start + pieces_[i - 1].size;
 }
 
-qsizetype PieceText::findInPiece(size_t i, QStringView needle, qsizetype from,
-                                 Qt::CaseSensitivity cs) const {
+template <class Search> qsizetype PieceText::searchPiece(size_t i, Search search) const {
     const Piece& p = pieces_[i];
     if (p.held == Held::Latin1)
-        return ::findForward(QLatin1StringView(p.octets), needle, from, cs);
-    return ::findForward(widened(i), needle, from, cs);
-}
-
-qsizetype PieceText::findBackInPiece(size_t i, QStringView needle, qsizetype to,
-                                     Qt::CaseSensitivity cs) const {
-    const Piece& p = pieces_[i];
-    if (p.held == Held::Latin1)
-        return ::findBackward(QLatin1StringView(p.octets), needle, to, cs);
-    return ::findBackward(widened(i), needle, to, cs);
+        return search(QLatin1StringView(p.octets));
+    return search(widened(i));
 }
 
 // Each piece is searched as it is held. A match may also run from one piece into the next:
@@ -328,7 +319,9 @@ qsizetype PieceText::findForward(QStringView needle, qsizetype from, Qt::CaseSen
     for (size_t i = pieceAt(from); i < pieces_.size(); ++i) {
         const Piece& p = pieces_[i];
         const qsizetype end = p.start + p.size;
-        const qsizetype at = findInPiece(i, needle, std::max(from, p.start) - p.start, cs);
+        const qsizetype at = searchPiece(i, [&](auto chars) {
+            return ::findForward(chars, needle, std::max(from, p.start) - p.start, cs);
+        });
         if (at >= 0)
             return p.start + at;
         const qsizetype aroundFrom = std::max(from, end - (n - 1));
@@ -363,7 +356,9 @@ qsizetype PieceText::findBackward(QStringView needle, qsizetype to, Qt::CaseSens
                     return aroundFrom + across;
             }
         }
-        const qsizetype at = findBackInPiece(i, needle, std::min(end, to) - p.start, cs);
+        const qsizetype at = searchPiece(i, [&](auto chars) {
+            return ::findBackward(chars, needle, std::min(end, to) - p.start, cs);
+        });
         if (at >= 0)
             return p.start + at;
         if (i == 0)

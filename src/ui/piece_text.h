@@ -74,11 +74,8 @@ class PieceText {
     void mendBorder(size_t i);
     // The starts of the pieces from `i` on, after a piece before them changed size.
     void renumber(size_t i);
-    // The first match inside the piece at or after `from` (counted in the piece), or -1.
-    qsizetype findInPiece(size_t i, QStringView needle, qsizetype from,
-                          Qt::CaseSensitivity cs) const;
-    qsizetype findBackInPiece(size_t i, QStringView needle, qsizetype to,
-                              Qt::CaseSensitivity cs) const;
+    // `search` run on the piece's characters as they are held: Latin-1 or UTF-16.
+    template <class Search> qsizetype searchPiece(size_t i, Search search) const;
     void forgetWidened() const { widenedPiece_ = SIZE_MAX; }
 
     qsizetype pieceSize_;

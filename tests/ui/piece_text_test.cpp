@@ -29,16 +29,6 @@ QString differences(const PieceText& text, const QString& plain) {
     return {};
 }
 
-bool hasLoneSurrogate(const QString& s) {
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            ++i;
-        else if (s[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 // Searches for `needle` from some forty positions spread over the text, both ways and with and
 // without case, against QString's own.
 QString searchDifferences(const PieceText& text, const QString& plain, const QString& needle) {
@@ -127,8 +117,8 @@ class PieceTextTest : public QObject {
             if (wrong.isEmpty() && step % 25 == 0 && plain.size() > 2) {
                 // A needle cut from the text (so it is there at least once), of up to six
                 // characters, crossing borders wherever it stands; whole characters, as one
-                // types them (Qt's own search treats a lone surrogate in a needle differently
-                // by what stands around the match).
+                // types them, with no lone surrogate (Qt's own search treats a lone surrogate in a
+                // needle differently by what stands around the match).
                 qsizetype at = static_cast<qsizetype>(random() % (plain.size() - 1));
                 qsizetype end = std::min<qsizetype>(at + 1 + random() % 6, plain.size());
                 if (plain[at].isLowSurrogate())
@@ -136,7 +126,7 @@ class PieceTextTest : public QObject {
                 if (end < plain.size() && plain[end].isLowSurrogate())
                     ++end;
                 const QString needle = plain.mid(at, end - at).toUpper();
-                if (!needle.isEmpty() && !hasLoneSurrogate(needle))
+                if (!needle.isEmpty() && QString::fromUtf8(needle.toUtf8()) == needle)
                     wrong = searchDifferences(text, plain, needle);
             }
             if (!wrong.isEmpty())
