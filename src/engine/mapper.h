@@ -127,6 +127,9 @@ class CLYNPGPMap {
     void formatSecretPartV6(PacketRecord& pr, uint32_t usage, bool walked);
     int formatSignatureV6(PacketRecord& pr);
     void formatOnePassSignatureV6(PacketRecord& pr);
+    // Octets 1-3 of a one-pass signature, alike in versions 3 and 6: the signature type, the
+    // hash and the public-key algorithm.
+    void formatOnePassAlgorithms(PacketRecord& pr);
     void formatPubKeyEncSessionKeyV6(PacketRecord& pr);
     void formatSessionKeyFields(PacketRecord& pr);
     void formatSymKeyEncSessionKeyV6(PacketRecord& pr);

@@ -71,6 +71,15 @@ int CLYNPGPMap::formatSymKeyEncSessionKey(PacketRecord& pr) {
     return 0;
 }
 
+void CLYNPGPMap::formatOnePassAlgorithms(PacketRecord& pr) {
+    pr.sigType = octetAt(pr, 1);
+    formatSignatureType(pr);
+    pr.hashAlgorithm = octetAt(pr, 2);
+    formatHashAlgorithm(pr);
+    pr.pubAlgorithm = octetAt(pr, 3);
+    formatPublicAlgorithm(pr);
+}
+
 // A wrong version is reported but the result stays 0.
 int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
     packetTitle(pr, 4, "One-Pass Signature Packet");
@@ -86,12 +95,7 @@ int CLYNPGPMap::formatOnePassSignature(PacketRecord& pr) {
         return 0;
     }
 
-    pr.sigType = octetAt(pr, 1);
-    formatSignatureType(pr);
-    pr.hashAlgorithm = octetAt(pr, 2);
-    formatHashAlgorithm(pr);
-    pr.pubAlgorithm = octetAt(pr, 3);
-    formatPublicAlgorithm(pr);
+    formatOnePassAlgorithms(pr);
     readKeyId(pr, 4);
     formatKeyId(pr);
 

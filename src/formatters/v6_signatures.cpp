@@ -61,12 +61,7 @@ int CLYNPGPMap::formatSignatureV6(PacketRecord& pr) {
 // Type, hash and public-key algorithms as in version 3, then the salt, the signing key's
 // fingerprint (its first 64 bits are the key ID) and the nested flag.
 void CLYNPGPMap::formatOnePassSignatureV6(PacketRecord& pr) {
-    pr.sigType = octetAt(pr, 1);
-    formatSignatureType(pr);
-    pr.hashAlgorithm = octetAt(pr, 2);
-    formatHashAlgorithm(pr);
-    pr.pubAlgorithm = octetAt(pr, 3);
-    formatPublicAlgorithm(pr);
+    formatOnePassAlgorithms(pr);
     pr.index = 4;
     if (!formatCountedOctets(pr, "Salt") ||
         !formatOctetsField(pr, "Key fingerprint", V6_FINGERPRINT_OCTETS)) {
