@@ -74,12 +74,13 @@ bool interpretNewerSubpacket(CLYNPGPMap& m, PacketRecord& pr, uint64_t at, uint3
         }
         return true;
     case ATTESTED_CERTIFICATIONS: {
-        // Digests of certifications, each as long as the signature's hash makes them.
+        // Digests of certifications, each as long as the signature's hash makes them; only the
+        // held ones are shown, whatever length the subpacket claims.
         const uint32_t size = digestOctets(pr.hashAlgorithm);
         if (size == 0 || n % size != 0)
             return false;
         char hex[2 * MAX_DIGEST_OCTETS + 1];
-        for (uint64_t i = 0; i < n; i += size) {
+        for (uint64_t i = 0; i < held; i += size) {
             hexOctets(pr, at + i, size, hex);
             m.print("Attested digest at +%zu: %s\n", static_cast<size_t>(at + i), hex);
         }

@@ -282,7 +282,28 @@ INSTANTIATE_TEST_SUITE_P(
                       "04" +
                       repeat("EE", 33) + "\nno formatting available\n" + SIGNATURE_TAIL +
                       "(MPI) signature length  0x0010    16 (bits)  0x0002     2 (bytes)  at +192\n"
-                      "end-of-packet\n"}),
+                      "end-of-packet\n"},
+        // A length of nearly 1.2 GB in a 52-octet packet: the held digests only, the last cut
+        // short, and the walk ends there.
+        NewerCase{
+            "attested_digests_past_the_packet", 2,
+            concat({hexBytes("04 13 01 08 1000 FF478EC721 25"), filled(32, 0xD1), filled(8, 0xD2)}),
+            SIGNATURE_HEAD +
+                "Signature Type(0x13): Positive certification of a User ID and Public-Key\n"
+                "Public Algorithm(1):   RSA (Encrypt or Sign)\n"
+                "Hash Algorithm(8):   SHA256 (RFC4880)\n"
+                "Start-of-hashed-and-unhashed-sub-packets\n"
+                "Total *Hashed* sub-packet length 4096\n"
+                "Sub-packet data length 478ec721\n"
+                "Sub-packet Type(37):  attested certifications\n\n"
+                "Attested digest at +12: " +
+                repeat("D1", 32) + "\nAttested digest at +44: " + repeat("D2", 8) +
+                "\n"
+                "Total *Unhashed* sub-packet length 0\n"
+                "End-of-hashed-and-unhashed-sub-packets\n"
+                "Left 16 bits of hash 0x0000\n"
+                "(MPI) signature length  0x0000     0 (bits)  0x0000     0 (bytes)  at +4106\n"
+                "overflow/underflow: packet length 52, current index 4108\n"}),
     [](const testing::TestParamInfo<NewerCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
