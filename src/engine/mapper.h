@@ -84,11 +84,14 @@ class CLYNPGPMap {
     // One MPI length line: reads the MPI's length at `index`, prints FORMAT (formatters/
     // mpi_formats.h) with bits, bits, bytes, bytes and the offset as an Offset, the type the
     // line's conversion takes, optionally checks the first value octet, and moves `index` past
-    // the MPI. FORMAT is a template argument so that the compiler checks each line's arguments.
+    // the MPI. FORMAT is a template argument so that the compiler checks each line's arguments;
+    // the hexadecimal fields are 16 bits wide, and bits and bytes both fit in 16 bits.
     template <const char* FORMAT, typename Offset = size_t>
     void mpiLine(PacketRecord& pr, bool checkLeftmost = false) {
         readMpiLength(pr);
-        print(FORMAT, pr.mpiBits, pr.mpiBits, pr.mpiBytes, pr.mpiBytes, Offset{pr.index});
+        const auto bits = static_cast<uint16_t>(pr.mpiBits);
+        const auto bytes = static_cast<uint16_t>(pr.mpiBytes);
+        print(FORMAT, bits, pr.mpiBits, bytes, pr.mpiBytes, Offset{pr.index});
         if (checkLeftmost)
             checkMpiLeftmostByte(pr.mpiBits, octetAt(pr, pr.index + 2));
         pr.index += pr.mpiTotal;
