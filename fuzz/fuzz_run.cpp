@@ -10,12 +10,29 @@
 
 namespace {
 
-// Counts what the run writes and keeps nothing.
+// Counts what the run writes and keeps nothing. Past `limit` octets the map has grown out of
+// all proportion to its input, which is a fault like a crash: it aborts there, so that the
+// fuzzer saves the input at once instead of waiting for its time-out.
 class CountingSink final : public OutputSink {
   public:
-    void append(const char*, size_t n) override { total += n; }
+    explicit CountingSink(size_t limit) : limit_(limit) {}
+    void append(const char*, size_t n) override {
+        total += n;
+        if (total > limit_) {
+            fprintf(stderr, "the map passed %zu octets\n", limit_);
+            abort();
+        }
+    }
     size_t total = 0;
+
+  private:
+    size_t limit_;
 };
+
+// The most map an input may make without decompression: a few hundred octets of lines per
+// input octet at the most (dumps, preference lists, empty packets), and the lines of any run.
+constexpr size_t MAP_OCTETS_PER_INPUT_OCTET = 4096;
+constexpr size_t MAP_OCTETS_OF_ANY_RUN = 1u << 20;
 
 // One input file per process, rewritten for every input and removed at exit. The name lives
 // in static storage that is never destroyed, so the exit handler can still use it.
@@ -36,7 +53,9 @@ const char* inputPath() {
 } // namespace
 
 size_t mapFuzzInput(const uint8_t* data, size_t size, int fileTypeIndex, bool inflate) {
-    CountingSink sink;
+    // Decompressed contents may rightly be any size: they have no limit.
+    CountingSink sink(inflate ? SIZE_MAX
+                              : MAP_OCTETS_OF_ANY_RUN + MAP_OCTETS_PER_INPUT_OCTET * size);
     mapFuzzInput(data, size, fileTypeIndex, sink, inflate);
     return sink.total;
 }
