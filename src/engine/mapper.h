@@ -106,6 +106,9 @@ class CLYNPGPMap {
     int formatPublicKeyV4(PacketRecord& pr);
     int formatSignatureV3(PacketRecord& pr);
     int formatSignatureV4(PacketRecord& pr);
+    // Octets 1-3 of a signature, alike in versions 4 and 6: the signature type, the public-key
+    // and the hash algorithm; then the line that opens the subpacket areas.
+    void formatSignatureAlgorithms(PacketRecord& pr);
     int formatSubpackets(PacketRecord& pr);
     void formatSignatureMpis(PacketRecord& pr);
 

@@ -53,9 +53,7 @@ int CLYNPGPMap::formatSignatureV3(PacketRecord& pr) {
     return 0;
 }
 
-// The hashed and the unhashed subpacket areas each start with their two-octet length; the walk
-// moves on by the declared area length whatever the subpackets inside claimed.
-int CLYNPGPMap::formatSignatureV4(PacketRecord& pr) {
+void CLYNPGPMap::formatSignatureAlgorithms(PacketRecord& pr) {
     pr.sigType = octetAt(pr, 1);
     formatSignatureType(pr);
     pr.pubAlgorithm = octetAt(pr, 2);
@@ -63,6 +61,12 @@ int CLYNPGPMap::formatSignatureV4(PacketRecord& pr) {
     pr.hashAlgorithm = octetAt(pr, 3);
     formatHashAlgorithm(pr);
     print("Start-of-hashed-and-unhashed-sub-packets\n");
+}
+
+// The hashed and the unhashed subpacket areas each start with their two-octet length; the walk
+// moves on by the declared area length whatever the subpackets inside claimed.
+int CLYNPGPMap::formatSignatureV4(PacketRecord& pr) {
+    formatSignatureAlgorithms(pr);
 
     pr.frameFlags |= FRAME_IN_HASHED_AREA;
     pr.index = 4;

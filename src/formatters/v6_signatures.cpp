@@ -28,13 +28,7 @@ static bool walkArea(CLYNPGPMap& m, PacketRecord& pr) {
 }
 
 int CLYNPGPMap::formatSignatureV6(PacketRecord& pr) {
-    pr.sigType = octetAt(pr, 1);
-    formatSignatureType(pr);
-    pr.pubAlgorithm = octetAt(pr, 2);
-    formatPublicAlgorithm(pr);
-    pr.hashAlgorithm = octetAt(pr, 3);
-    formatHashAlgorithm(pr);
-    print("Start-of-hashed-and-unhashed-sub-packets\n");
+    formatSignatureAlgorithms(pr);
 
     pr.frameFlags |= FRAME_IN_HASHED_AREA;
     pr.index = HASHED_LENGTH_AT;
