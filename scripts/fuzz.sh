@@ -15,7 +15,7 @@ rm -rf "$seeds" && mkdir -p "$seeds"
 # Seed inputs: the first octet chooses the options. The regression inputs already start with
 # theirs and go in as they are; the golden inputs and fixtures are given option 0x04 (all tags
 # dumped), and once more 0x44 (the same with the newer formats of --modern). The decompression
-# bomb is left out: mutations of it could pass the 10 s limit by decompressing gigabytes, which
+# bomb is left out: mutations of it could pass the time-out by decompressing gigabytes, which
 # says nothing about the code.
 i=0
 for f in $(find tests/golden tests/fixtures tests/regressions -type f \
@@ -29,6 +29,9 @@ for f in $(find tests/golden tests/fixtures tests/regressions -type f \
   esac
 done
 
+# An input maps in milliseconds; the time-out of 30 s is there for hangs, and stays far enough
+# above the 10 s that a stalled machine once cost a single 91-octet input. A map that only grows
+# too large is caught by the harness's own limit on its size.
 status=0
 for target in binary armor hex dynamic reg inflate; do
   corpus=build/fuzz-corpus/$target
@@ -36,7 +39,7 @@ for target in binary armor hex dynamic reg inflate; do
   mkdir -p "$corpus" "$artifacts"
   echo "== fuzz_$target for ${seconds}s"
   if ! build/fuzz/fuzz/fuzz_$target "$corpus" "$seeds" -max_total_time="$seconds" \
-       -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+       -timeout=30 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
        -artifact_prefix="$artifacts/" 2>build/fuzz-$target.log; then
     status=1
     tail -n 40 build/fuzz-$target.log
