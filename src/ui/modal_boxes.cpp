@@ -43,10 +43,14 @@ void realMessageBox(const MessageBoxRequest& request) {
     box.exec();
 }
 
-QString realOpenFileName(const OpenFileRequest& request) {
+// The file chosen in a file dialog of the given modes, opened as `request` says (both kinds of
+// request carry the same fields), or empty when none was chosen.
+template <typename Request>
+QString chosenFile(const Request& request, QFileDialog::FileMode mode,
+                   QFileDialog::AcceptMode accept) {
     QFileDialog dialog(request.parent);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
     dialog.setNameFilters(request.filters);
     if (!request.filters.isEmpty())
         dialog.selectNameFilter(request.filters.first());
@@ -58,17 +62,12 @@ QString realOpenFileName(const OpenFileRequest& request) {
     return dialog.selectedFiles().first();
 }
 
+QString realOpenFileName(const OpenFileRequest& request) {
+    return chosenFile(request, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
+}
+
 QString realSaveFileName(const SaveFileRequest& request) {
-    QFileDialog dialog(request.parent);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(request.filters);
-    if (!request.directory.isEmpty())
-        dialog.setDirectory(request.directory);
-    dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    return chosenFile(request, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 } // namespace
